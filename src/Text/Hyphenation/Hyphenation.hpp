@@ -1,0 +1,13 @@
+// The whole library: include this one header.
+//
+// Guarantees: results follow the Knuth-Liang rules exactly; every value is
+// immutable and may be shared between threads without locks; the library
+// reads no file and no environment variable (its data is compiled in).
+#pragma once
+
+#include "Text/Hyphenation/Error.hpp"
+#include "Text/Hyphenation/Exception.hpp"
+#include "Text/Hyphenation/Hyphenator.hpp"
+#include "Text/Hyphenation/Language.hpp"
+#include "Text/Hyphenation/Pattern.hpp"
+#include "Text/Hyphenation/Unicode.hpp"

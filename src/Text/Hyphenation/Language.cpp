@@ -1,0 +1,237 @@
+#include "Text/Hyphenation/Language.hpp"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <utility>
+
+#include "Text/Hyphenation/EmbeddedData.hpp"
+#include "Text/Hyphenation/Error.hpp"
+#include "Text/Hyphenation/Unicode.hpp"
+#include "Text/Hyphenation/detail/CharMap.hpp"
+#include "Text/Hyphenation/detail/Language.hpp"
+#include "Text/Hyphenation/detail/Text.hpp"
+
+namespace Text::Hyphenation {
+
+namespace detail {
+
+
+
+namespace {
+
+// The ready-made values: one guard and one never-destroyed slot per language.
+struct ReadyMade {
+    std::once_flag once;
+    alignas(Hyphenator) unsigned char storage[sizeof(Hyphenator)];
+    const Hyphenator* value = nullptr;
+};
+ReadyMade readyMade[languageCount];
+std::atomic<std::size_t> buildCounts[languageCount];
+
+}  // namespace
+
+std::pair<std::int64_t, std::int64_t> languageMinimums(Language x) noexcept {
+    const LanguageRow& row = kLanguageRows[std::size_t(x)];
+    return {row.leftMin, row.rightMin};
+}
+
+std::size_t readyMadeBuilds(Language x) noexcept {
+    return buildCounts[std::size_t(x)].load(std::memory_order_relaxed);
+}
+
+CharMap parseChars(std::u32string_view text) {
+    std::vector<std::pair<char32_t, char32_t>> entries;
+    forEachLine(text, [&](std::u32string_view line) {
+        if (line.size() < 2) return;
+        for (std::size_t k = 1; k < line.size(); ++k) entries.emplace_back(line[k], line[0]);
+    });
+    return CharMap(entries);
+}
+
+std::string languageFileName(Language x, std::string_view kind) {
+    std::string name = "hyph-";
+    name += languageAffix(x);
+    name += '.';
+    name += kind;
+    name += ".txt.gz";
+    return name;
+}
+
+}  // namespace detail
+
+Language toEnum(std::int64_t i) {
+    if (i < 0 || i >= std::int64_t(languageCount)) {
+        std::string message = "toEnum{Language}: tag (";
+        detail::appendDecimal(message, i);
+        message += ") is outside of enumeration's range (0,72)";
+        throw Error(message);
+    }
+    return Language(i);
+}
+
+Language succ(Language x) {
+    if (x == lastLanguage)
+        throw Error("succ{Language}: tried to take `succ' of last tag in enumeration");
+    return Language(fromEnum(x) + 1);
+}
+
+Language pred(Language x) {
+    if (x == firstLanguage)
+        throw Error("pred{Language}: tried to take `pred' of first tag in enumeration");
+    return Language(fromEnum(x) - 1);
+}
+
+LanguageRange enumFrom(Language x) noexcept {
+    return {fromEnum(x), 1, std::int64_t(languageCount) - fromEnum(x)};
+}
+
+LanguageRange enumFromTo(Language x, Language y) noexcept {
+    const std::int64_t a = fromEnum(x), b = fromEnum(y);
+    return {a, 1, a > b ? 0 : b - a + 1};
+}
+
+LanguageRange enumFromThen(Language x, Language y) noexcept {
+    const std::int64_t a = fromEnum(x), b = fromEnum(y), d = b - a;
+    if (d == 0) return {a, 0, -1};
+    if (d > 0) return {a, d, (std::int64_t(languageCount) - 1 - a) / d + 1};
+    return {a, d, a / -d + 1};
+}
+
+LanguageRange enumFromThenTo(Language x, Language y, Language z) noexcept {
+    const std::int64_t a = fromEnum(x), b = fromEnum(y), c = fromEnum(z), d = b - a;
+    if (b >= a) {
+        if (c < b) return {a, 1, c >= a ? 1 : 0};
+        if (d == 0) return {a, 0, -1};
+        return {a, d, (c - a) / d + 1};
+    }
+    if (c > b) return {a, 1, c <= a ? 1 : 0};
+    return {a, d, (a - c) / -d + 1};
+}
+
+std::string_view languageName(Language x) noexcept {
+    return detail::kLanguageRows[std::size_t(x)].name;
+}
+
+std::string show(Language x) { return std::string(languageName(x)); }
+
+std::string showsPrec(int, Language x, std::string_view following) {
+    std::string out(languageName(x));
+    out += following;
+    return out;
+}
+
+std::string showList(std::span<const Language> languages) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        if (i != 0) out.push_back(',');
+        out += languageName(languages[i]);
+    }
+    out.push_back(']');
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& out, Language x) { return out << languageName(x); }
+
+std::string_view languageAffix(Language x) noexcept {
+    return detail::kLanguageRows[std::size_t(x)].affix;
+}
+
+Hyphenator loadHyphenator(Language x) {
+    const auto [leftMin, rightMin] = detail::languageMinimums(x);
+    auto read = [x](std::string_view kind) {
+        return decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, kind)));
+    };
+    detail::CharMap chars = detail::parseChars(read("chr"));
+    Patterns patterns = parsePatterns(read("pat"));
+    Exceptions exceptions = parseExceptions(read("hyp"));
+    return Hyphenator(std::move(chars), std::move(patterns), std::move(exceptions), leftMin,
+                      rightMin);
+}
+
+const Hyphenator& languageHyphenator(Language x) {
+    const auto i = std::size_t(x);
+    detail::ReadyMade& slot = detail::readyMade[i];
+    std::call_once(slot.once, [&] {
+        Hyphenator built = loadHyphenator(x);
+        slot.value = ::new (static_cast<void*>(slot.storage)) Hyphenator(std::move(built));
+        detail::buildCounts[i].fetch_add(1, std::memory_order_relaxed);
+    });
+    return *slot.value;
+}
+
+const Hyphenator& afrikaans() { return languageHyphenator(Language::Afrikaans); }
+const Hyphenator& armenian() { return languageHyphenator(Language::Armenian); }
+const Hyphenator& assamese() { return languageHyphenator(Language::Assamese); }
+const Hyphenator& basque() { return languageHyphenator(Language::Basque); }
+const Hyphenator& bengali() { return languageHyphenator(Language::Bengali); }
+const Hyphenator& bulgarian() { return languageHyphenator(Language::Bulgarian); }
+const Hyphenator& catalan() { return languageHyphenator(Language::Catalan); }
+const Hyphenator& chinese() { return languageHyphenator(Language::Chinese); }
+const Hyphenator& coptic() { return languageHyphenator(Language::Coptic); }
+const Hyphenator& croatian() { return languageHyphenator(Language::Croatian); }
+const Hyphenator& czech() { return languageHyphenator(Language::Czech); }
+const Hyphenator& danish() { return languageHyphenator(Language::Danish); }
+const Hyphenator& dutch() { return languageHyphenator(Language::Dutch); }
+const Hyphenator& english_US() { return languageHyphenator(Language::English_US); }
+const Hyphenator& english_GB() { return languageHyphenator(Language::English_GB); }
+const Hyphenator& esperanto() { return languageHyphenator(Language::Esperanto); }
+const Hyphenator& estonian() { return languageHyphenator(Language::Estonian); }
+const Hyphenator& ethiopic() { return languageHyphenator(Language::Ethiopic); }
+const Hyphenator& finnish() { return languageHyphenator(Language::Finnish); }
+const Hyphenator& french() { return languageHyphenator(Language::French); }
+const Hyphenator& friulan() { return languageHyphenator(Language::Friulan); }
+const Hyphenator& galician() { return languageHyphenator(Language::Galician); }
+const Hyphenator& georgian() { return languageHyphenator(Language::Georgian); }
+const Hyphenator& german_1901() { return languageHyphenator(Language::German_1901); }
+const Hyphenator& german_1996() { return languageHyphenator(Language::German_1996); }
+const Hyphenator& german_Swiss() { return languageHyphenator(Language::German_Swiss); }
+const Hyphenator& greek_Ancient() { return languageHyphenator(Language::Greek_Ancient); }
+const Hyphenator& greek_Mono() { return languageHyphenator(Language::Greek_Mono); }
+const Hyphenator& greek_Poly() { return languageHyphenator(Language::Greek_Poly); }
+const Hyphenator& gujarati() { return languageHyphenator(Language::Gujarati); }
+const Hyphenator& hindi() { return languageHyphenator(Language::Hindi); }
+const Hyphenator& hungarian() { return languageHyphenator(Language::Hungarian); }
+const Hyphenator& icelandic() { return languageHyphenator(Language::Icelandic); }
+const Hyphenator& indonesian() { return languageHyphenator(Language::Indonesian); }
+const Hyphenator& interlingua() { return languageHyphenator(Language::Interlingua); }
+const Hyphenator& irish() { return languageHyphenator(Language::Irish); }
+const Hyphenator& italian() { return languageHyphenator(Language::Italian); }
+const Hyphenator& kannada() { return languageHyphenator(Language::Kannada); }
+const Hyphenator& kurmanji() { return languageHyphenator(Language::Kurmanji); }
+const Hyphenator& latin() { return languageHyphenator(Language::Latin); }
+const Hyphenator& latin_Classic() { return languageHyphenator(Language::Latin_Classic); }
+const Hyphenator& latvian() { return languageHyphenator(Language::Latvian); }
+const Hyphenator& lithuanian() { return languageHyphenator(Language::Lithuanian); }
+const Hyphenator& malayalam() { return languageHyphenator(Language::Malayalam); }
+const Hyphenator& marathi() { return languageHyphenator(Language::Marathi); }
+const Hyphenator& mongolian() { return languageHyphenator(Language::Mongolian); }
+const Hyphenator& norwegian_Bokmal() { return languageHyphenator(Language::Norwegian_Bokmal); }
+const Hyphenator& norwegian_Nynorsk() { return languageHyphenator(Language::Norwegian_Nynorsk); }
+const Hyphenator& occitan() { return languageHyphenator(Language::Occitan); }
+const Hyphenator& oriya() { return languageHyphenator(Language::Oriya); }
+const Hyphenator& panjabi() { return languageHyphenator(Language::Panjabi); }
+const Hyphenator& piedmontese() { return languageHyphenator(Language::Piedmontese); }
+const Hyphenator& polish() { return languageHyphenator(Language::Polish); }
+const Hyphenator& portuguese() { return languageHyphenator(Language::Portuguese); }
+const Hyphenator& romanian() { return languageHyphenator(Language::Romanian); }
+const Hyphenator& romansh() { return languageHyphenator(Language::Romansh); }
+const Hyphenator& russian() { return languageHyphenator(Language::Russian); }
+const Hyphenator& sanskrit() { return languageHyphenator(Language::Sanskrit); }
+const Hyphenator& serbian_Cyrillic() { return languageHyphenator(Language::Serbian_Cyrillic); }
+const Hyphenator& serbocroatian_Cyrillic() { return languageHyphenator(Language::Serbocroatian_Cyrillic); }
+const Hyphenator& serbocroatian_Latin() { return languageHyphenator(Language::Serbocroatian_Latin); }
+const Hyphenator& slovak() { return languageHyphenator(Language::Slovak); }
+const Hyphenator& slovenian() { return languageHyphenator(Language::Slovenian); }
+const Hyphenator& spanish() { return languageHyphenator(Language::Spanish); }
+const Hyphenator& swedish() { return languageHyphenator(Language::Swedish); }
+const Hyphenator& tamil() { return languageHyphenator(Language::Tamil); }
+const Hyphenator& telugu() { return languageHyphenator(Language::Telugu); }
+const Hyphenator& thai() { return languageHyphenator(Language::Thai); }
+const Hyphenator& turkish() { return languageHyphenator(Language::Turkish); }
+const Hyphenator& turkmen() { return languageHyphenator(Language::Turkmen); }
+const Hyphenator& ukrainian() { return languageHyphenator(Language::Ukrainian); }
+const Hyphenator& uppersorbian() { return languageHyphenator(Language::Uppersorbian); }
+const Hyphenator& welsh() { return languageHyphenator(Language::Welsh); }
+}  // namespace Text::Hyphenation

@@ -1,0 +1,354 @@
+// The catalogue: 73 languages and spelling variants with embedded rules.
+//
+//     const Hyphenator& en = english_US();       // built on first use, then shared
+//     hyphenate(en, U"hyphenation");             // {U"hy", U"phen", U"ation"}
+//     languageAffix(Language::German_1996);      // "de-1996"
+//     show(succ(Language::English_US));          // "English_GB"
+//
+// Every function here may be called from any thread. The ready-made values
+// are built once per process, on their first request, behind one guard per
+// language; they live until the process ends.
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <ranges>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "Text/Hyphenation/Hyphenator.hpp"
+
+// Everything declared here is part of the library's public interface.
+#pragma GCC visibility push(default)
+
+namespace Text::Hyphenation {
+
+/// The languages of the catalogue, in their fixed order (index 0 to 72).
+enum class Language : std::uint8_t {
+    Afrikaans,
+    Armenian,
+    Assamese,
+    Basque,
+    Bengali,
+    Bulgarian,
+    Catalan,
+    Chinese,
+    Coptic,
+    Croatian,
+    Czech,
+    Danish,
+    Dutch,
+    English_US,
+    English_GB,
+    Esperanto,
+    Estonian,
+    Ethiopic,
+    Finnish,
+    French,
+    Friulan,
+    Galician,
+    Georgian,
+    German_1901,
+    German_1996,
+    German_Swiss,
+    Greek_Ancient,
+    Greek_Mono,
+    Greek_Poly,
+    Gujarati,
+    Hindi,
+    Hungarian,
+    Icelandic,
+    Indonesian,
+    Interlingua,
+    Irish,
+    Italian,
+    Kannada,
+    Kurmanji,
+    Latin,
+    Latin_Classic,
+    Latvian,
+    Lithuanian,
+    Malayalam,
+    Marathi,
+    Mongolian,
+    Norwegian_Bokmal,
+    Norwegian_Nynorsk,
+    Occitan,
+    Oriya,
+    Panjabi,
+    Piedmontese,
+    Polish,
+    Portuguese,
+    Romanian,
+    Romansh,
+    Russian,
+    Sanskrit,
+    Serbian_Cyrillic,
+    Serbocroatian_Cyrillic,
+    Serbocroatian_Latin,
+    Slovak,
+    Slovenian,
+    Spanish,
+    Swedish,
+    Tamil,
+    Telugu,
+    Thai,
+    Turkish,
+    Turkmen,
+    Ukrainian,
+    Uppersorbian,
+    Welsh
+};
+
+/// The number of languages.
+inline constexpr std::size_t languageCount = 73;
+/// The first language, `Afrikaans`.
+inline constexpr Language firstLanguage = Language::Afrikaans;
+/// The last language, `Welsh`.
+inline constexpr Language lastLanguage = Language::Welsh;
+
+/// The index of `x`, 0 to 72.
+[[nodiscard]] constexpr std::int64_t fromEnum(Language x) noexcept { return std::int64_t(x); }
+/// The language with index `i`. Throws `Error` "toEnum{Language}: tag (i) is
+/// outside of enumeration's range (0,72)" when i is not within 0..72.
+[[nodiscard]] Language toEnum(std::int64_t i);
+/// Less, equal or greater by index.
+[[nodiscard]] constexpr std::strong_ordering compare(Language x, Language y) noexcept {
+    return fromEnum(x) <=> fromEnum(y);
+}
+/// The one of `x` and `y` with the smaller index.
+[[nodiscard]] constexpr Language min(Language x, Language y) noexcept { return y < x ? y : x; }
+/// The one of `x` and `y` with the greater index.
+[[nodiscard]] constexpr Language max(Language x, Language y) noexcept { return y > x ? y : x; }
+/// The next language. Throws `Error` "succ{Language}: tried to take `succ' of
+/// last tag in enumeration" for `Welsh`.
+[[nodiscard]] Language succ(Language x);
+/// The previous language. Throws `Error` "pred{Language}: tried to take
+/// `pred' of first tag in enumeration" for `Afrikaans`.
+[[nodiscard]] Language pred(Language x);
+
+/// A lazy arithmetic progression of languages; it may never end (step 0).
+/// Usable with range-for, <ranges> adaptors (`std::views::take`) and, when
+/// finite, iterator-pair constructors such as std::vector's.
+class LanguageRange : public std::ranges::view_interface<LanguageRange> {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Language;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        Language operator*() const noexcept { return Language(start_ + k_ * step_); }
+        iterator& operator++() noexcept { ++k_; return *this; }
+        iterator operator++(int) noexcept { iterator t = *this; ++k_; return t; }
+        friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.k_ == b.k_; }
+
+    private:
+        friend class LanguageRange;
+        iterator(std::int64_t start, std::int64_t step, std::int64_t k)
+            : start_(start), step_(step), k_(k) {}
+        std::int64_t start_ = 0, step_ = 0, k_ = 0;
+    };
+
+    LanguageRange() = default;
+    /// `count` languages from index `start` in steps of `step`; a negative
+    /// count never ends.
+    LanguageRange(std::int64_t start, std::int64_t step, std::int64_t count) noexcept
+        : start_(start), step_(step), count_(count) {}
+    [[nodiscard]] iterator begin() const noexcept { return {start_, step_, 0}; }
+    [[nodiscard]] iterator end() const noexcept { return {start_, step_, count_}; }
+    /// Whether the range never ends.
+    [[nodiscard]] bool infinite() const noexcept { return count_ < 0; }
+
+private:
+    std::int64_t start_ = 0, step_ = 0, count_ = 0;
+};
+
+/// `x` and every later language, up to `Welsh`.
+[[nodiscard]] LanguageRange enumFrom(Language x) noexcept;
+/// `x` to `y` inclusive, ascending; empty when `x` comes after `y`.
+[[nodiscard]] LanguageRange enumFromTo(Language x, Language y) noexcept;
+/// `x`, `y`, and on in steps of their distance to the end of the table (step
+/// of 0 or more) or its start (negative step); `x` repeated when `x` == `y`.
+[[nodiscard]] LanguageRange enumFromThen(Language x, Language y) noexcept;
+/// The progression of `enumFromThen(x, y)`, bounded by `z`.
+[[nodiscard]] LanguageRange enumFromThenTo(Language x, Language y, Language z) noexcept;
+
+/// The enumerator's name, e.g. "English_US".
+[[nodiscard]] std::string_view languageName(Language x) noexcept;
+/// The enumerator's name as a string.
+[[nodiscard]] std::string show(Language x);
+/// The name followed by `following`; the precedence is ignored.
+[[nodiscard]] std::string showsPrec(int precedence, Language x, std::string_view following = {});
+/// "[" + the names separated by "," + "]"; "[]" when empty.
+[[nodiscard]] std::string showList(std::span<const Language> languages);
+/// Writes the name.
+std::ostream& operator<<(std::ostream& out, Language x);
+
+/// The affix that names the language's data files, e.g. "en-us", "de-1996".
+[[nodiscard]] std::string_view languageAffix(Language x) noexcept;
+
+/// A fresh hyphenator built from the embedded data of `x` (decompressed and
+/// parsed anew on every call). Throws `Error` if the data is damaged.
+[[nodiscard]] Hyphenator loadHyphenator(Language x);
+
+/// The shared hyphenator of `x`, built on its first request and kept until the
+/// process ends. Safe to call from many threads: one of them builds, the others
+/// wait for that build; other languages are not held up. A failed build
+/// throws and stores nothing.
+[[nodiscard]] const Hyphenator& languageHyphenator(Language x);
+
+/// The shared Afrikaans hyphenator (affix "af", minimums 1 and 2).
+[[nodiscard]] const Hyphenator& afrikaans();
+/// The shared Armenian hyphenator (affix "hy", minimums 1 and 2).
+[[nodiscard]] const Hyphenator& armenian();
+/// The shared Assamese hyphenator (affix "as", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& assamese();
+/// The shared Basque hyphenator (affix "eu", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& basque();
+/// The shared Bengali hyphenator (affix "bn", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& bengali();
+/// The shared Bulgarian hyphenator (affix "bg", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& bulgarian();
+/// The shared Catalan hyphenator (affix "ca", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& catalan();
+/// The shared Chinese hyphenator (affix "zh-latn-pinyin", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& chinese();
+/// The shared Coptic hyphenator (affix "cop", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& coptic();
+/// The shared Croatian hyphenator (affix "hr", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& croatian();
+/// The shared Czech hyphenator (affix "cs", minimums 2 and 3).
+[[nodiscard]] const Hyphenator& czech();
+/// The shared Danish hyphenator (affix "da", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& danish();
+/// The shared Dutch hyphenator (affix "nl", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& dutch();
+/// The shared English_US hyphenator (affix "en-us", minimums 2 and 3).
+[[nodiscard]] const Hyphenator& english_US();
+/// The shared English_GB hyphenator (affix "en-gb", minimums 2 and 3).
+[[nodiscard]] const Hyphenator& english_GB();
+/// The shared Esperanto hyphenator (affix "eo", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& esperanto();
+/// The shared Estonian hyphenator (affix "et", minimums 2 and 3).
+[[nodiscard]] const Hyphenator& estonian();
+/// The shared Ethiopic hyphenator (affix "mul-ethi", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& ethiopic();
+/// The shared Finnish hyphenator (affix "fi", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& finnish();
+/// The shared French hyphenator (affix "fr", minimums 2 and 3).
+[[nodiscard]] const Hyphenator& french();
+/// The shared Friulan hyphenator (affix "fur", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& friulan();
+/// The shared Galician hyphenator (affix "gl", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& galician();
+/// The shared Georgian hyphenator (affix "ka", minimums 1 and 2).
+[[nodiscard]] const Hyphenator& georgian();
+/// The shared German_1901 hyphenator (affix "de-1901", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& german_1901();
+/// The shared German_1996 hyphenator (affix "de-1996", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& german_1996();
+/// The shared German_Swiss hyphenator (affix "de-ch-1901", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& german_Swiss();
+/// The shared Greek_Ancient hyphenator (affix "grc", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& greek_Ancient();
+/// The shared Greek_Mono hyphenator (affix "el-monoton", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& greek_Mono();
+/// The shared Greek_Poly hyphenator (affix "el-polyton", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& greek_Poly();
+/// The shared Gujarati hyphenator (affix "gu", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& gujarati();
+/// The shared Hindi hyphenator (affix "hi", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& hindi();
+/// The shared Hungarian hyphenator (affix "hu", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& hungarian();
+/// The shared Icelandic hyphenator (affix "is", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& icelandic();
+/// The shared Indonesian hyphenator (affix "id", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& indonesian();
+/// The shared Interlingua hyphenator (affix "ia", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& interlingua();
+/// The shared Irish hyphenator (affix "ga", minimums 2 and 3).
+[[nodiscard]] const Hyphenator& irish();
+/// The shared Italian hyphenator (affix "it", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& italian();
+/// The shared Kannada hyphenator (affix "kn", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& kannada();
+/// The shared Kurmanji hyphenator (affix "kmr", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& kurmanji();
+/// The shared Latin hyphenator (affix "la", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& latin();
+/// The shared Latin_Classic hyphenator (affix "la-x-classic", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& latin_Classic();
+/// The shared Latvian hyphenator (affix "lv", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& latvian();
+/// The shared Lithuanian hyphenator (affix "lt", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& lithuanian();
+/// The shared Malayalam hyphenator (affix "ml", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& malayalam();
+/// The shared Marathi hyphenator (affix "mr", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& marathi();
+/// The shared Mongolian hyphenator (affix "mn-cyrl", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& mongolian();
+/// The shared Norwegian_Bokmal hyphenator (affix "nb", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& norwegian_Bokmal();
+/// The shared Norwegian_Nynorsk hyphenator (affix "nn", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& norwegian_Nynorsk();
+/// The shared Occitan hyphenator (affix "oc", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& occitan();
+/// The shared Oriya hyphenator (affix "or", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& oriya();
+/// The shared Panjabi hyphenator (affix "pa", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& panjabi();
+/// The shared Piedmontese hyphenator (affix "pms", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& piedmontese();
+/// The shared Polish hyphenator (affix "pl", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& polish();
+/// The shared Portuguese hyphenator (affix "pt", minimums 2 and 3).
+[[nodiscard]] const Hyphenator& portuguese();
+/// The shared Romanian hyphenator (affix "ro", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& romanian();
+/// The shared Romansh hyphenator (affix "rm", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& romansh();
+/// The shared Russian hyphenator (affix "ru", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& russian();
+/// The shared Sanskrit hyphenator (affix "sa", minimums 1 and 3).
+[[nodiscard]] const Hyphenator& sanskrit();
+/// The shared Serbian_Cyrillic hyphenator (affix "sr-cyrl", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& serbian_Cyrillic();
+/// The shared Serbocroatian_Cyrillic hyphenator (affix "sh-cyrl", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& serbocroatian_Cyrillic();
+/// The shared Serbocroatian_Latin hyphenator (affix "sh-latn", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& serbocroatian_Latin();
+/// The shared Slovak hyphenator (affix "sk", minimums 2 and 3).
+[[nodiscard]] const Hyphenator& slovak();
+/// The shared Slovenian hyphenator (affix "sl", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& slovenian();
+/// The shared Spanish hyphenator (affix "es", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& spanish();
+/// The shared Swedish hyphenator (affix "sv", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& swedish();
+/// The shared Tamil hyphenator (affix "ta", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& tamil();
+/// The shared Telugu hyphenator (affix "te", minimums 1 and 1).
+[[nodiscard]] const Hyphenator& telugu();
+/// The shared Thai hyphenator (affix "th", minimums 2 and 3).
+[[nodiscard]] const Hyphenator& thai();
+/// The shared Turkish hyphenator (affix "tr", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& turkish();
+/// The shared Turkmen hyphenator (affix "tk", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& turkmen();
+/// The shared Ukrainian hyphenator (affix "uk", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& ukrainian();
+/// The shared Uppersorbian hyphenator (affix "hsb", minimums 2 and 2).
+[[nodiscard]] const Hyphenator& uppersorbian();
+/// The shared Welsh hyphenator (affix "cy", minimums 2 and 3).
+[[nodiscard]] const Hyphenator& welsh();
+}  // namespace Text::Hyphenation
+
+#pragma GCC visibility pop

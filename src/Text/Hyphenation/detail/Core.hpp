@@ -1,0 +1,131 @@
+// The hyphenation core shared by the code-point and UTF-8 entry points.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Text/Hyphenation/Error.hpp"
+#include "Text/Hyphenation/Hyphenator.hpp"
+#include "Text/Hyphenation/Unicode.hpp"
+#include "Text/Hyphenation/detail/CharMap.hpp"
+#include "Text/Hyphenation/detail/CodePointTable.hpp"
+#include "Text/Hyphenation/detail/Trie.hpp"
+
+namespace Text::Hyphenation::detail {
+
+struct HyphenatorRep {
+    CharFunction chars;
+    Patterns patterns;
+    Exceptions exceptions;
+    std::int64_t leftMin;
+    std::int64_t rightMin;
+
+    std::shared_ptr<const FlatTrie> flat;  // the trie's flat form; null: walk node by node
+    const CharMap* charMap = nullptr;      // set when `chars` is a character map
+    bool composed = false;                 // whether `wordLabels` is filled
+    CodePointTable<std::uint16_t> wordLabels;  // code point -> label of its normal form
+
+    [[nodiscard]] std::size_t memoryBytes() const noexcept;
+};
+
+/// A buffer on the stack for short words, on the heap for long ones.
+template <class T, std::size_t N>
+class Scratch {
+public:
+    explicit Scratch(std::size_t size) {
+        if (size > N) {
+            heap_.reset(new T[size]);
+            data_ = heap_.get();
+        }
+    }
+    [[nodiscard]] T* data() noexcept { return data_; }
+    T& operator[](std::size_t i) noexcept { return data_[i]; }
+
+private:
+    T inline_[N];
+    std::unique_ptr<T[]> heap_;
+    T* data_ = inline_;
+};
+
+/// The first and last boundary that the minimums leave open, as exact
+/// integers: breaks are possible at j with lo <= j <= hi (and 1 <= j <= n).
+__extension__ typedef __int128 Int128;
+
+struct Window {
+    Int128 lo;
+    Int128 hi;
+};
+
+[[nodiscard]] inline Window window(std::size_t n, std::int64_t leftMin, std::int64_t rightMin) {
+    const Int128 N = Int128(n), L = leftMin, R = rightMin;
+    Window w{std::max<Int128>(1, L), L > 0 ? N - R : N - L - R};
+    if (w.hi > N) w.hi = N;
+    return w;
+}
+
+[[noreturn]] void throwMalformed(std::u32string_view word);
+
+/// Calls `emit(j)` for every break position j of `word`, ascending, with the
+/// normalisation applied to each character for the lookups.
+template <class Emit>
+void forEachBreak(const HyphenatorRep& h, std::u32string_view word, Emit&& emit) {
+    const std::size_t n = word.size();
+    if (n == 0) return;
+    if (Int128(n) < Int128(h.leftMin) + Int128(h.rightMin)) return;
+    const Window w = window(n, h.leftMin, h.rightMin);
+
+    auto fromList = [&](const std::int64_t* raw, std::size_t size) {
+        if (h.leftMin <= 0 && size == 0) throwMalformed(word);
+        const Int128 last = std::min<Int128>(w.hi, Int128(size) - 1);
+        for (Int128 j = w.lo; j <= last; ++j)
+            if (raw[std::size_t(j)] % 2 != 0) emit(std::size_t(j));
+    };
+
+    const bool needKey = !h.exceptions.empty() || !h.composed;
+    Scratch<char32_t, 64> key(needKey ? n : 0);
+    if (needKey) {
+        if (h.charMap != nullptr) {
+            for (std::size_t k = 0; k < n; ++k) key[k] = (*h.charMap)(word[k]);
+        } else {
+            for (std::size_t k = 0; k < n; ++k) key[k] = h.chars(word[k]);
+        }
+        if (!h.exceptions.empty()) {
+            if (const Scores* s = h.exceptions.find(std::u32string_view(key.data(), n))) {
+                fromList(s->data(), s->size());
+                return;
+            }
+        }
+    }
+
+    if (h.flat == nullptr) {
+        const Scores raw = lookupPattern(std::u32string_view(key.data(), n), h.patterns);
+        fromList(raw.data(), raw.size());
+        return;
+    }
+    const FlatTrie& t = *h.flat;
+    const std::size_t L = n + 2;
+    Scratch<std::uint16_t, 66> labels(L);
+    const std::uint16_t dot = t.labels(U'.');
+    labels[0] = dot;
+    labels[L - 1] = dot;
+    if (h.composed) {
+        for (std::size_t k = 0; k < n; ++k) labels[k + 1] = h.wordLabels(word[k]);
+    } else {
+        for (std::size_t k = 0; k < n; ++k) labels[k + 1] = t.labels(key[k]);
+    }
+    const std::size_t width = L + t.longestList + 1;
+    Scratch<std::uint8_t, 128> combined(width);
+    std::memset(combined.data(), 0, width);
+    const std::size_t end = t.combine(labels.data(), L, combined.data());
+    // Raw score j is combined entry j + 1; there are end - 2 >= n of them.
+    const Int128 last = std::min<Int128>(w.hi, Int128(end) - 3);
+    for (Int128 j = w.lo; j <= last; ++j)
+        if (combined[std::size_t(j) + 1] & 1U) emit(std::size_t(j));
+}
+
+}  // namespace Text::Hyphenation::detail

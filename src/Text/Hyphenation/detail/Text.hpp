@@ -1,0 +1,36 @@
+// Small text helpers shared by the parsers and the renderings.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Text::Hyphenation::detail {
+
+/// Calls `f(line)` for every line of `text`. Lines end at U+000A, which belongs
+/// to no line; a non-empty rest after the last line feed is one more line.
+template <class F>
+void forEachLine(std::u32string_view text, F&& f) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find(U'\n', start);
+        if (end == std::u32string_view::npos) {
+            f(text.substr(start));
+            return;
+        }
+        f(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+/// Appends `text` as a double-quoted literal with escapes.
+void appendQuoted(std::string& out, std::u32string_view text, char32_t quote = U'"');
+
+/// Appends "[a,b,c]" in decimal.
+void appendScores(std::string& out, std::span<const std::int64_t> scores);
+
+/// Appends the decimal form of `value`.
+void appendDecimal(std::string& out, std::int64_t value);
+
+}  // namespace Text::Hyphenation::detail

@@ -1,0 +1,123 @@
+// The trie's lookup against a deliberately naive scorer: every pattern at
+// every position, keeping the highest score, on seeded random words drawn
+// from each language's alphabet.
+#include <map>
+#include <random>
+
+#include "TestSupport.hpp"
+#include "Text/Hyphenation/EmbeddedData.hpp"
+#include "Text/Hyphenation/detail/Language.hpp"
+
+namespace {
+
+using namespace testsupport;
+
+struct NaivePatterns {
+    std::map<std::u32string, Scores> byLetters;  // first line wins
+    std::size_t longest = 0;
+};
+
+NaivePatterns naiveParse(std::u32string_view text) {
+    NaivePatterns out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(U'\n', start);
+        if (end == std::u32string_view::npos) end = text.size();
+        const auto line = text.substr(start, end - start);
+        const std::u32string letters = patternLetters(line);
+        out.longest = std::max(out.longest, letters.size());
+        out.byLetters.try_emplace(letters, scorePattern(line));
+        start = end + 1;
+    }
+    return out;
+}
+
+// The same rule, written the slow way.
+Scores naiveLookup(std::u32string_view word, const NaivePatterns& p) {
+    const std::u32string s = U"." + std::u32string(word) + U".";
+    const std::size_t L = s.size();
+    Scores combined(L, 0);
+    auto root = p.byLetters.find(U"");
+    auto put = [&](std::size_t at, const Scores& sc) {
+        if (combined.size() < at + sc.size()) combined.resize(at + sc.size(), INT64_MIN);
+        for (std::size_t k = 0; k < sc.size(); ++k)
+            combined[at + k] = std::max(combined[at + k], sc[k]);
+    };
+    for (std::size_t i = 0; i < L; ++i) {
+        if (root != p.byLetters.end()) put(i, root->second);
+        for (std::size_t len = 1; i + len <= L && len <= p.longest; ++len) {
+            auto it = p.byLetters.find(s.substr(i, len));
+            if (it != p.byLetters.end()) put(i, it->second);
+        }
+    }
+    if (root != p.byLetters.end()) put(L, root->second);
+    return Scores(combined.begin() + 1, combined.end() - 1);
+}
+
+TEST(Reference, TrieLookupMatchesTheNaiveScorerInEveryLanguage) {
+    std::mt19937 rng(20261218);
+    for (Language x : enumFrom(firstLanguage)) {
+        SCOPED_TRACE(show(x));
+        const std::u32string text =
+            detail::readEmbeddedFile(decodeUtf8(detail::languageFileName(x, "pat")));
+        const NaivePatterns naive = naiveParse(text);
+        const Patterns& trie = languageHyphenator(x).hyphenatorPatterns();
+        // The alphabet: every letter of the patterns except ".".
+        std::u32string alphabet;
+        for (const auto& [letters, _] : naive.byLetters)
+            for (char32_t c : letters)
+                if (c != U'.' && alphabet.find(c) == std::u32string::npos) alphabet.push_back(c);
+        // Words built from pieces of real patterns hit deep paths.
+        std::vector<std::u32string> pieces;
+        for (const auto& [letters, _] : naive.byLetters) pieces.push_back(letters);
+        for (int k = 0; k < 300; ++k) {
+            std::u32string word;
+            const int parts = 1 + int(rng() % 4);
+            for (int q = 0; q < parts; ++q) {
+                if (rng() % 2 == 0) {
+                    for (char32_t c : pieces[rng() % pieces.size()])
+                        if (c != U'.') word.push_back(c);
+                } else {
+                    word.push_back(alphabet[rng() % alphabet.size()]);
+                }
+            }
+            if (rng() % 10 == 0) word.push_back(U'Z');
+            ASSERT_EQ(lookupPattern(word, trie), naiveLookup(word, naive)) << u8(word);
+        }
+    }
+}
+
+TEST(Reference, PersistentTriesMatchTheNaiveScorer) {
+    std::mt19937 rng(7);
+    const std::u32string alphabet = U"ab.c1234";
+    for (int round = 0; round < 200; ++round) {
+        std::u32string text;
+        Patterns inserted;
+        std::vector<std::u32string> lines;
+        const int count = 1 + int(rng() % 12);
+        for (int i = 0; i < count; ++i) {
+            std::u32string line;
+            const int len = int(rng() % 6);
+            for (int k = 0; k < len; ++k) line.push_back(alphabet[rng() % alphabet.size()]);
+            lines.push_back(line);
+            text += line + U"\n";
+        }
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) inserted = insertPattern(*it, inserted);
+        const Patterns parsed = parsePatterns(text);
+        ASSERT_EQ(parsed, inserted) << u8(text);
+        const NaivePatterns naive = naiveParse(text);
+        for (int k = 0; k < 20; ++k) {
+            std::u32string word;
+            const int len = int(rng() % 7);
+            for (int q = 0; q < len; ++q) word.push_back(U"abc."[rng() % 4]);
+            const Scores expected = naiveLookup(word, naive);
+            ASSERT_EQ(lookupPattern(word, parsed), expected) << u8(text) << " / " << u8(word);
+            ASSERT_EQ(lookupPattern(word, inserted), expected) << u8(text) << " / " << u8(word);
+            const Hyphenator viaFlat([](char32_t c) { return c; }, parsed, emptyExceptions(), 1, 1);
+            const Hyphenator viaNodes([](char32_t c) { return c; }, inserted, emptyExceptions(), 1, 1);
+            ASSERT_EQ(hyphenate(viaFlat, word), hyphenate(viaNodes, word));
+        }
+    }
+}
+
+}  // namespace
