@@ -115,12 +115,14 @@ TEST(Exceptions, Rendering) {
 TEST(Exceptions, ManyEntriesAndHugeLines) {
     std::u32string text;
     for (int i = 0; i < 5000; ++i) {
-        text += U"w" + u32(std::to_string(i)) + U"-x\n";
+        text.append(U"w").append(u32(std::to_string(i))).append(U"-x\n");
     }
     const Exceptions t = parseExceptions(text);
     EXPECT_EQ(t.size(), 5000U);
     for (int i = 0; i < 5000; i += 97) {
-        const auto s = lookupException(U"w" + u32(std::to_string(i)) + U"x", t);
+        std::u32string key = U"w";
+        key.append(u32(std::to_string(i))).append(U"x");
+        const auto s = lookupException(key, t);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->back(), 0);
         EXPECT_EQ((*s)[s->size() - 2], 1);

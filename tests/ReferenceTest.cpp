@@ -34,7 +34,8 @@ NaivePatterns naiveParse(std::u32string_view text) {
 
 // The same rule, written the slow way.
 Scores naiveLookup(std::u32string_view word, const NaivePatterns& p) {
-    const std::u32string s = U"." + std::u32string(word) + U".";
+    std::u32string s = U".";
+    s.append(word).append(U".");
     const std::size_t L = s.size();
     Scores combined(L, 0);
     auto root = p.byLetters.find(U"");
@@ -100,7 +101,7 @@ TEST(Reference, PersistentTriesMatchTheNaiveScorer) {
             const int len = int(rng() % 6);
             for (int k = 0; k < len; ++k) line.push_back(alphabet[rng() % alphabet.size()]);
             lines.push_back(line);
-            text += line + U"\n";
+            text.append(line).append(U"\n");
         }
         for (auto it = lines.rbegin(); it != lines.rend(); ++it) inserted = insertPattern(*it, inserted);
         const Patterns parsed = parsePatterns(text);

@@ -353,15 +353,49 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     std::vector<std::uint8_t> baseTaken;
     slots.resize(std::max<std::size_t>(count + A + 1, 16));
     baseTaken.resize(slots.size(), 0);
+    // Free slots form a doubly linked list, so that a search skips the
+    // occupied ones; a slot at the head that keeps failing is dropped from
+    // the list (it stays free, a hole), which keeps every search short.
+    // Only free slots within kWindow of the highest used slot are searched.
+    constexpr std::size_t kWindow = 1024;
+    std::vector<std::int32_t> nextFree, prevFree;
+    std::vector<std::uint8_t> failures;
+    std::vector<std::uint64_t> occupied;  // one bit per slot
+    std::int32_t head = -1, tail = -1;
     auto grow = [&](std::size_t need) {
         if (need < slots.size()) return;
-        const std::size_t size = std::max(need + 1, slots.size() + slots.size() / 2);
+        const std::size_t old = slots.size();
+        const std::size_t size = std::max(need + 1, old + old / 2);
         slots.resize(size);
         baseTaken.resize(size, 0);
+        nextFree.resize(size, -1);
+        prevFree.resize(size, -1);
+        failures.resize(size, 0);
+        occupied.resize(size / 64 + 2, 0);
+        for (std::size_t f = std::max<std::size_t>(old, 1); f < size; ++f) {
+            prevFree[f] = tail;
+            if (tail >= 0) nextFree[std::size_t(tail)] = std::int32_t(f);
+            else head = std::int32_t(f);
+            tail = std::int32_t(f);
+        }
     };
+    auto unlink = [&](std::size_t f) {
+        if (failures[f] == 255) return;  // not in the list any more
+        failures[f] = 255;
+        const std::int32_t p = prevFree[f], n = nextFree[f];
+        if (p >= 0) nextFree[std::size_t(p)] = n;
+        else head = n;
+        if (n >= 0) prevFree[std::size_t(n)] = p;
+        else tail = p;
+        prevFree[f] = nextFree[f] = -1;
+    };
+    {
+        const std::size_t initial = slots.size();
+        slots.clear();
+        grow(initial - 1);
+    }
     // Slot 0 is the root. Its check stays kFree: no step lands there, since
     // every label is at least 1, and the base search starts at slot 1.
-    std::size_t firstFree = 1;
     std::size_t highest = 0;
     std::size_t highestBase = 0;
     std::vector<std::uint16_t> kids;
@@ -387,17 +421,44 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
         });
         for (std::uint32_t c : kidNodes) kids.push_back(t.labels(nodes_[c].letter));
 
+        // The children as a bit mask relative to the first one.
+        const std::size_t span = std::size_t(kids.back() - kids[0]);
+        std::uint64_t mask = 0;
+        if (span < 64)
+            for (std::uint16_t l : kids) mask |= std::uint64_t(1) << (l - kids[0]);
         // The lowest free base that fits every child.
         std::size_t base = 0;
-        for (std::size_t f = firstFree;; ++f) {
-            grow(f + A);
-            if (slots[f].check != FlatTrie::kFree || f < kids[0]) continue;
-            base = f - kids[0];
-            if (baseTaken[base]) continue;
-            bool fits = true;
-            for (std::size_t k = 1; k < kids.size() && fits; ++k)
-                fits = slots[base + kids[k]].check == FlatTrie::kFree;
+        for (std::int32_t f = head;;) {
+            if (f < 0) {
+                grow(slots.size());
+                f = head;
+                continue;
+            }
+            const auto fu = std::size_t(f);
+            const std::int32_t next = nextFree[fu];
+            if (fu + kWindow < highest) {  // far behind the frontier: leave it
+                unlink(fu);
+                f = next;
+                continue;
+            }
+            bool fits = fu >= kids[0] && !baseTaken[fu - kids[0]];
+            if (fits) {
+                base = fu - kids[0];
+                grow(base + kids.back() + 64);
+                if (span < 64) {
+                    // Occupancy of the 64 slots from the first child's on.
+                    const std::size_t w = fu >> 6, b = fu & 63U;
+                    std::uint64_t window = occupied[w] >> b;
+                    if (b != 0) window |= occupied[w + 1] << (64 - b);
+                    fits = (window & mask) == 0;
+                } else {
+                    for (std::size_t k = 1; k < kids.size() && fits; ++k)
+                        fits = slots[base + kids[k]].check == FlatTrie::kFree;
+                }
+            }
             if (fits) break;
+            if (f == head && ++failures[fu] > 16) unlink(fu);  // never reaches 255 here
+            f = next;
         }
         if (base + A >= (std::size_t(1) << 31)) return nullptr;
         slots[s].base = std::int32_t(base);
@@ -407,6 +468,8 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
             const std::uint32_t c = kidNodes[k];
             const std::size_t cs = base + kids[k];
             slots[cs].check = kids[k];
+            occupied[cs >> 6] |= std::uint64_t(1) << (cs & 63U);
+            unlink(cs);
             highest = std::max(highest, cs);
             slotOf[c] = std::uint32_t(cs);
             order.push_back(c);
@@ -429,7 +492,6 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
                 }
             }
         }
-        while (firstFree < slots.size() && slots[firstFree].check != FlatTrie::kFree) ++firstFree;
     }
 
     // Leaves get unused bases too, so that no step from a leaf can land on a
