@@ -7,7 +7,9 @@
 
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Exception.hpp"
+#include "Text/Hyphenation/Explain.hpp"
 #include "Text/Hyphenation/Hyphenator.hpp"
 #include "Text/Hyphenation/Language.hpp"
 #include "Text/Hyphenation/Pattern.hpp"
 #include "Text/Hyphenation/Unicode.hpp"
+#include "Text/Hyphenation/Utf8.hpp"

@@ -1,5 +1,6 @@
 #include "Text/Hyphenation/Language.hpp"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -136,6 +137,79 @@ std::ostream& operator<<(std::ostream& out, Language x) { return out << language
 
 std::string_view languageAffix(Language x) noexcept {
     return detail::kLanguageRows[std::size_t(x)].affix;
+}
+
+namespace {
+
+std::string canonicalName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        if (c == '_') c = '-';
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        out.push_back(c);
+    }
+    return out;
+}
+
+struct Alias {
+    std::string_view tag;
+    Language language;
+};
+
+constexpr Alias kAliases[] = {
+    {"en", Language::English_US},        {"en-us", Language::English_US},
+    {"en-gb", Language::English_GB},     {"en-uk", Language::English_GB},
+    {"en-au", Language::English_GB},     {"en-ca", Language::English_GB},
+    {"en-ie", Language::English_GB},     {"en-in", Language::English_GB},
+    {"en-nz", Language::English_GB},     {"en-za", Language::English_GB},
+    {"de", Language::German_1996},       {"de-de", Language::German_1996},
+    {"de-at", Language::German_1996},    {"de-ch", Language::German_Swiss},
+    {"el", Language::Greek_Mono},        {"el-gr", Language::Greek_Mono},
+    {"sr", Language::Serbian_Cyrillic},  {"sr-latn", Language::Serbocroatian_Latin},
+    {"sh", Language::Serbocroatian_Latin}, {"bs", Language::Serbocroatian_Latin},
+    {"nb", Language::Norwegian_Bokmal},  {"no", Language::Norwegian_Bokmal},
+    {"nn", Language::Norwegian_Nynorsk}, {"la", Language::Latin},
+    {"mn", Language::Mongolian},         {"zh", Language::Chinese},
+    {"am", Language::Ethiopic},          {"ti", Language::Ethiopic},
+    {"gez", Language::Ethiopic},         {"ku", Language::Kurmanji},
+};
+
+std::optional<Language> exactName(const std::string& canonical) {
+    for (Language x : enumFrom(firstLanguage)) {
+        if (canonicalName(languageName(x)) == canonical) return x;
+        if (languageAffix(x) == canonical) return x;
+    }
+    for (const Alias& a : kAliases)
+        if (a.tag == canonical) return a.language;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Language> findLanguage(std::string_view name) {
+    std::string canonical = canonicalName(name);
+    if (canonical.empty()) return std::nullopt;
+    if (auto x = exactName(canonical)) return x;
+    // BCP 47 lookup: drop subtags from the end.
+    for (auto dash = canonical.rfind('-'); dash != std::string::npos && dash > 0;
+         dash = canonical.rfind('-')) {
+        canonical.resize(dash);
+        if (auto x = exactName(canonical)) return x;
+    }
+    return std::nullopt;
+}
+
+std::string languageLicence(Language x) {
+    return detail::readEmbeddedBytes(detail::languageFileName(x, "lic"));
+}
+
+std::u32string languageCharacters(Language x) {
+    std::u32string chars = decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "chr")));
+    std::erase(chars, U'\n');
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+    return chars;
 }
 
 Hyphenator loadHyphenator(Language x) {

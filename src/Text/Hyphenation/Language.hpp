@@ -193,6 +193,28 @@ std::ostream& operator<<(std::ostream& out, Language x);
 /// The affix that names the language's data files, e.g. "en-us", "de-1996".
 [[nodiscard]] std::string_view languageAffix(Language x) noexcept;
 
+/// The language named `name`, or nothing. Accepted, without regard to case
+/// and with "_" taken as "-": the enumerator name ("German_1996"), the affix
+/// ("de-1996") and BCP 47 tags. Tags map as follows: "en", "en-US" to
+/// English_US; "en-GB" and the other Commonwealth regions ("en-AU", "en-CA",
+/// "en-IE", "en-IN", "en-NZ", "en-ZA") to English_GB; "de", "de-DE", "de-AT"
+/// to German_1996; "de-CH" to German_Swiss; "el" to Greek_Mono; "sr" and
+/// "sr-Cyrl" to Serbian_Cyrillic; "sr-Latn", "sh", "bs" to
+/// Serbocroatian_Latin; "nb", "no" to Norwegian_Bokmal; "nn" to
+/// Norwegian_Nynorsk; "la" to Latin; "mn" to Mongolian; "zh" to Chinese;
+/// "am", "ti", "gez" to Ethiopic; "ku" to Kurmanji. Any other tag is
+/// shortened subtag by subtag from the end until it matches ("fr-CA" finds
+/// French, "pt-BR" Portuguese).
+[[nodiscard]] std::optional<Language> findLanguage(std::string_view name);
+
+/// The licence and origin notice of the language's patterns (UTF-8), which
+/// programs that embed the library may have to show.
+[[nodiscard]] std::string languageLicence(Language x);
+
+/// Every character that the language's character file lists, ascending:
+/// the letters that can make up a word of the language.
+[[nodiscard]] std::u32string languageCharacters(Language x);
+
 /// A fresh hyphenator built from the embedded data of `x` (decompressed and
 /// parsed anew on every call). Throws `Error` if the data is damaged.
 [[nodiscard]] Hyphenator loadHyphenator(Language x);

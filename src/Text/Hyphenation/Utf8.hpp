@@ -1,0 +1,41 @@
+// Hyphenation of UTF-8 text.
+//
+// These entry points take and return bytes. The word is decoded leniently
+// (see Unicode.hpp: a byte that is not part of a well-formed sequence counts
+// as one character whose code point is the byte's value), hyphenated exactly
+// as the code-point entry points would, and cut at byte offsets, so the
+// pieces are slices of the input and always join to the input bytes, invalid
+// UTF-8 included.
+//
+//     hyphenate(english_US(), "hyphenation");            // {"hy", "phen", "ation"}
+//     hyphenated(english_US(), "hyphenation", "-");      // "hy-phen-ation"
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Text/Hyphenation/Hyphenator.hpp"
+
+// Everything declared here is part of the library's public interface.
+#pragma GCC visibility push(default)
+
+namespace Text::Hyphenation {
+
+/// `utf8` cut into the pieces between which a hyphen may go, as byte slices
+/// of the input. Throws `Error` as the code-point `hyphenate` does.
+[[nodiscard]] std::vector<std::string> hyphenate(const Hyphenator& h, std::string_view utf8);
+
+/// The break positions of `utf8` as byte offsets (each the start of the
+/// character after the break), ascending. `out` is cleared and reused.
+void hyphenationPoints(const Hyphenator& h, std::string_view utf8, std::vector<std::size_t>& out);
+
+/// `utf8` with `separator` inserted at every break position; by default the
+/// soft hyphen U+00AD.
+[[nodiscard]] std::string hyphenated(const Hyphenator& h, std::string_view utf8,
+                                     std::string_view separator = "\u00AD");
+
+}  // namespace Text::Hyphenation
+
+#pragma GCC visibility pop

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# End-to-end tests of the hyphenate tool: hyphenate-cli-test.sh TOOL DATA_DIR
+set -u
+tool=$1
+data=$2
+export LC_ALL=C
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_eq() {  # expect_eq NAME EXPECTED ACTUAL
+    if [ "$2" != "$3" ]; then fail "$1: expected [$2], got [$3]"; fi
+}
+expect_rc() {  # expect_rc NAME RC COMMAND...
+    local name=$1 want=$2; shift 2
+    "$@" >"$tmp/out" 2>"$tmp/err"
+    local rc=$?
+    [ "$rc" -eq "$want" ] || fail "$name: exit $rc, expected $want ($(head -c 200 "$tmp/err"))"
+}
+
+# Arguments mode: one line per word, "-" by default.
+expect_eq "arguments" $'hy-phen-ation\nta-ble\nproject' "$("$tool" -l en-us hyphenation table project)"
+expect_eq "separator" $'hy\tphen\tation' "$("$tool" -l English_US -s $'\t' hyphenation)"
+expect_eq "bcp47" "Sil-ben-tren-nung" "$("$tool" --language=de Silbentrennung)"
+expect_eq "default minimums" "abba" "$("$tool" -l en abba)"
+expect_eq "minimum overrides" "ab-ba" "$("$tool" -l en --left-min 1 --right-min 1 abba)"
+expect_eq "negative minimum" "ab-ba" "$("$tool" -l en --left-min=-3 --right-min 1 abba)"
+
+# Words mode: a line is everything up to a line feed; CR, NEL, U+2028 and a
+# byte-order mark stay in the word, nothing is trimmed, no line is lost.
+printf 'hyphenation\r\n\xef\xbb\xbftable\n  spaced  \n\xc2\x85x\xe2\x80\xa8\n\nlast' >"$tmp/words"
+"$tool" -l en-us --words <"$tmp/words" >"$tmp/words.out" || fail "words mode exit"
+sed 's/-//g' "$tmp/words.out" >"$tmp/words.back"
+cmp -s "$tmp/words" "$tmp/words.back" || fail "words mode does not give its input back"
+expect_eq "words lines" "6" "$(($(wc -l <"$tmp/words.out") + 1))"
+expect_eq "words cr" "hy-phen-ation" "$(head -n 1 "$tmp/words.out" | tr -d '\r')"
+
+# Text mode: removing the separators gives the input back byte for byte.
+{
+    cat "$data/multilingual.txt"
+    printf 'CRLF line: hyphenation\r\n'
+    printf 'invalid \xff\xfe bytes in hyph\xe9nation and \xc3 cut\n'
+    printf 'a NUL \0 inside typesetting\n'
+    printf 'no final line feed: typesetting'
+} >"$tmp/text"
+for lang in en-us de fr ru el-monoton; do
+    "$tool" -l "$lang" -s '<SEP>' <"$tmp/text" >"$tmp/text.out" || fail "text mode $lang exit"
+    sed 's/<SEP>//g' "$tmp/text.out" >"$tmp/text.back"
+    cmp -s "$tmp/text" "$tmp/text.back" || fail "text mode $lang round trip"
+done
+"$tool" -l en-us -s '<SEP>' <"$tmp/text" >"$tmp/text.out"
+grep -q 'hy<SEP>phen<SEP>ation' "$tmp/text.out" || fail "text mode hyphenates words"
+grep -q $'hy\xc2\xadphen\xc2\xadation stays' "$tmp/text.out" || fail "soft hyphens are kept"
+grep -q 'hy<SEP>phen\xc2\xad' "$tmp/text.out" && fail "a marked word is hyphenated again"
+"$tool" -l en-us <"$tmp/text" >"$tmp/text.shy"
+grep -q $'Hy\xc2\xadphen\xc2\xadation of' "$tmp/text.shy" || fail "text mode default separator is U+00AD"
+expect_eq "empty input" "" "$("$tool" -l en </dev/null)"
+
+# A word of several megabytes.
+head -c 5000000 /dev/zero | tr '\0' 'a' >"$tmp/big"
+"$tool" -l en --words <"$tmp/big" | sed 's/-//g' >"$tmp/big.back" || fail "big word"
+cmp -s "$tmp/big" "$tmp/big.back" || fail "big word round trip"
+
+# Informational options.
+expect_rc "help" 0 "$tool" --help
+grep -q "usage: hyphenate" "$tmp/out" || fail "help text"
+expect_rc "version" 0 "$tool" --version
+expect_rc "list" 0 "$tool" --list-languages
+expect_eq "list lines" "73" "$(wc -l <"$tmp/out" | tr -d ' ')"
+grep -q $'^English_US\ten-us\t2\t3$' "$tmp/out" || fail "list format"
+expect_rc "licence" 0 "$tool" --licence en-gb
+[ -s "$tmp/out" ] || fail "licence text"
+expect_rc "explain" 0 "$tool" -l en --explain hyphenation table
+grep -q "hen5at" "$tmp/out" || fail "explain lists patterns"
+grep -q "ta-ble" "$tmp/out" || fail "explain names the exception"
+
+# Errors and their exit codes.
+expect_rc "unknown language" 2 "$tool" -l klingon word
+grep -q "closest" "$tmp/err" || fail "unknown language names close matches"
+expect_rc "unknown licence language" 2 "$tool" --licence xx
+expect_rc "no language" 2 "$tool" word
+expect_rc "bad option" 2 "$tool" -l en --frobnicate word
+grep -q "usage:" "$tmp/err" || fail "bad option prints usage"
+expect_rc "missing value" 2 "$tool" -l
+expect_rc "bad number" 2 "$tool" -l en --left-min two word
+expect_rc "number overflow" 2 "$tool" -l en --left-min 99999999999999999999 word
+expect_rc "read error" 1 "$tool" -l en <"$tmp"
+yes hyphenation | head -n 200000 >"$tmp/many"
+"$tool" -l en --words <"$tmp/many" 2>"$tmp/err" | head -n 1 >/dev/null
+rc=${PIPESTATUS[0]}
+[ "$rc" -eq 1 ] || fail "closed pipe: exit $rc, expected 1"
+grep -q "write error" "$tmp/err" || fail "closed pipe message"
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "all command-line tests passed"

@@ -1,0 +1,379 @@
+// hyphenate: the command-line face of the library.
+//
+//     hyphenate -l en-us hyphenation typesetting     # one line per word
+//     hyphenate -l de < text.txt > hyphenated.txt    # soft hyphens in running text
+//     hyphenate -l de --words < words.txt            # one word per line
+//     hyphenate -l en --explain table                # why a word breaks where it does
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Text/Hyphenation/Explain.hpp"
+#include "Text/Hyphenation/Hyphenation.hpp"
+#include "Text/Hyphenation/Utf8.hpp"
+
+using namespace Text::Hyphenation;
+
+namespace {
+
+constexpr std::string_view kVersion = "hyphenate 1.0.0";
+
+constexpr std::string_view kUsage =
+    "usage: hyphenate -l LANG [options] [WORD...]\n"
+    "\n"
+    "Hyphenates each WORD (one output line each) or else standard input. In text\n"
+    "mode, the default for standard input, every run of the language's letters is\n"
+    "hyphenated and everything else is copied unchanged; a word that already holds\n"
+    "a soft hyphen (U+00AD) is left as it is.\n"
+    "\n"
+    "options:\n"
+    "  -l, --language LANG   language: enumerator (German_1996), affix (de-1996) or\n"
+    "                        BCP 47 tag (de, en-GB); see --list-languages\n"
+    "  -w, --words           standard input holds one word per line (lines end at\n"
+    "                        line feeds only; nothing is trimmed)\n"
+    "  -s, --separator S     text put at each break; default \"-\" for WORDs and\n"
+    "                        --words, U+00AD SOFT HYPHEN for text mode\n"
+    "      --left-min N      least number of characters before the first break\n"
+    "      --right-min N     least number of characters after the last break\n"
+    "  -e, --explain         show why each word breaks where it does\n"
+    "      --list-languages  list enumerator, affix and minimums of every language\n"
+    "      --licence LANG    print the licence notice of a language's patterns\n"
+    "  -h, --help            show this help\n"
+    "  -V, --version         show the version\n"
+    "\n"
+    "exit status: 0 success, 1 read or write error, 2 bad usage or unknown language\n";
+
+struct UsageError {
+    std::string message;
+    bool showUsage = true;
+};
+struct IoError {
+    std::string message;
+};
+
+// Buffered, checked output to standard output.
+class Output {
+public:
+    ~Output() = default;
+    void write(std::string_view s) {
+        if (buffer_.size() + s.size() > kSize) flush();
+        if (s.size() > kSize) {
+            raw(s);
+            return;
+        }
+        buffer_.append(s);
+    }
+    void flush() {
+        raw(buffer_);
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t kSize = 1 << 16;
+    static void raw(std::string_view s) {
+        while (!s.empty()) {
+            const ssize_t n = ::write(1, s.data(), s.size());
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw IoError{std::string("write error: ") + std::strerror(errno)};
+            }
+            s.remove_prefix(std::size_t(n));
+        }
+    }
+    std::string buffer_;
+};
+
+// Reads standard input in chunks; false at the end.
+bool readChunk(std::string& chunk) {
+    chunk.resize(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(0, chunk.data(), chunk.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw IoError{std::string("read error: ") + std::strerror(errno)};
+        }
+        chunk.resize(std::size_t(n));
+        return n > 0;
+    }
+}
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return row[b.size()];
+}
+
+Language resolveLanguage(std::string_view name) {
+    if (auto x = findLanguage(name)) return *x;
+    // The closest names, affixes first.
+    struct Candidate {
+        std::size_t distance;
+        std::string name;
+    };
+    std::vector<Candidate> candidates;
+    const std::string wanted = lower(name);
+    for (Language x : enumFrom(firstLanguage)) {
+        candidates.push_back({editDistance(wanted, languageAffix(x)), std::string(languageAffix(x))});
+        candidates.push_back({editDistance(wanted, lower(languageName(x))), std::string(languageName(x))});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    std::string message = "unknown language '" + std::string(name) + "'; closest: ";
+    for (std::size_t i = 0; i < 3 && i < candidates.size(); ++i) {
+        if (i != 0) message += ", ";
+        message += candidates[i].name;
+    }
+    message += " (see --list-languages)";
+    throw UsageError{message, false};
+}
+
+std::int64_t parseInteger(std::string_view option, std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        throw UsageError{"invalid number for " + std::string(option) + ": '" + std::string(text) + "'"};
+    return value;
+}
+
+// The letters of a language, as a quick membership test.
+class Letters {
+public:
+    explicit Letters(std::u32string_view letters) {
+        for (char32_t c : letters) {
+            if (c < kDirect)
+                direct_[c] = true;
+            else
+                others_.push_back(c);
+        }
+        direct_[0xAD] = true;  // a soft hyphen belongs to the word it stands in
+        std::sort(others_.begin(), others_.end());
+    }
+    bool operator()(char32_t c) const {
+        return c < kDirect ? direct_[c] : std::binary_search(others_.begin(), others_.end(), c);
+    }
+
+private:
+    static constexpr char32_t kDirect = 0x3000;
+    std::vector<bool> direct_ = std::vector<bool>(kDirect, false);
+    std::vector<char32_t> others_;
+};
+
+// Text mode: hyphenates each maximal run of letters, copies the rest.
+void hyphenateText(const Hyphenator& h, const Letters& letters, std::string_view separator,
+                   Output& out) {
+    std::string chunk, data, word;
+    auto flushWord = [&] {
+        if (word.empty()) return;
+        if (word.find("\xC2\xAD") != std::string::npos)
+            out.write(word);
+        else
+            out.write(hyphenated(h, word, separator));
+        word.clear();
+    };
+    bool more = true;
+    while (more) {
+        more = readChunk(chunk);
+        data += chunk;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+        std::size_t end = data.size();
+        if (more) {
+            // Keep a sequence that the next chunk may complete.
+            for (std::size_t back = 1; back <= 3 && back <= end; ++back) {
+                const unsigned char b = bytes[end - back];
+                if ((b & 0xC0) == 0x80) continue;
+                const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+                if (need > back) end -= back;
+                break;
+            }
+        }
+        std::size_t at = 0, plain = 0;  // [plain, at) is text outside words, not yet written
+        while (at < end) {
+            char32_t cp;
+            const std::size_t len = bytes[at] < 0x80 ? (cp = bytes[at], 1)
+                                                     : Text::Hyphenation::detail::decodeOne(bytes, end, at, cp);
+            if (letters(cp)) {
+                if (plain < at) {
+                    flushWord();
+                    out.write(std::string_view(data).substr(plain, at - plain));
+                }
+                word.append(data, at, len);
+                plain = at + len;
+            } else if (plain == at) {
+                // First character after a word: the word is complete.
+                flushWord();
+            }
+            at += len;
+        }
+        if (plain < end) {
+            flushWord();
+            out.write(std::string_view(data).substr(plain, end - plain));
+        }
+        data.erase(0, end);
+    }
+    flushWord();
+}
+
+// Calls f(line, hadLineFeed) for each line of standard input.
+template <class F>
+void forEachInputLine(F&& f) {
+    std::string chunk, line;
+    while (readChunk(chunk)) {
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t lf = chunk.find('\n', start);
+            if (lf == std::string::npos) {
+                line.append(chunk, start, std::string::npos);
+                break;
+            }
+            line.append(chunk, start, lf - start);
+            f(std::string_view(line), true);
+            line.clear();
+            start = lf + 1;
+        }
+    }
+    if (!line.empty()) f(std::string_view(line), false);
+}
+
+int run(int argc, char** argv) {
+    std::optional<std::string> languageName_, separator, licence;
+    std::optional<std::int64_t> leftMin, rightMin;
+    bool words = false, explainMode = false, list = false;
+    std::vector<std::string> operands;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--") {
+            for (++i; i < argc; ++i) operands.emplace_back(argv[i]);
+            break;
+        }
+        if (arg.size() < 2 || arg[0] != '-') {
+            operands.emplace_back(arg);
+            continue;
+        }
+        std::string_view name = arg, inlineValue;
+        bool hasInline = false;
+        if (arg.starts_with("--")) {
+            if (auto eq = arg.find('='); eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                inlineValue = arg.substr(eq + 1);
+                hasInline = true;
+            }
+        }
+        auto value = [&]() -> std::string {
+            if (hasInline) return std::string(inlineValue);
+            if (i + 1 >= argc) throw UsageError{"option " + std::string(name) + " needs a value"};
+            return argv[++i];
+        };
+        if (name == "-l" || name == "--language") languageName_ = value();
+        else if (name == "-s" || name == "--separator") separator = value();
+        else if (name == "--left-min") leftMin = parseInteger(name, value());
+        else if (name == "--right-min") rightMin = parseInteger(name, value());
+        else if (name == "--licence" || name == "--license") licence = value();
+        else if (!hasInline && (name == "-w" || name == "--words")) words = true;
+        else if (!hasInline && (name == "-e" || name == "--explain")) explainMode = true;
+        else if (!hasInline && name == "--list-languages") list = true;
+        else if (!hasInline && (name == "-h" || name == "--help")) {
+            std::cout << kUsage;
+            return 0;
+        } else if (!hasInline && (name == "-V" || name == "--version")) {
+            std::cout << kVersion << '\n';
+            return 0;
+        } else {
+            throw UsageError{"unknown option " + std::string(arg)};
+        }
+    }
+
+    Output out;
+    if (list) {
+        for (Language x : enumFrom(firstLanguage)) {
+            const Hyphenator& h = languageHyphenator(x);
+            out.write(std::string(languageName(x)) + '\t' + std::string(languageAffix(x)) + '\t' +
+                      std::to_string(h.hyphenatorLeftMin()) + '\t' +
+                      std::to_string(h.hyphenatorRightMin()) + '\n');
+        }
+        out.flush();
+        return 0;
+    }
+    if (licence) {
+        out.write(languageLicence(resolveLanguage(*licence)));
+        out.flush();
+        return 0;
+    }
+    if (!languageName_) throw UsageError{"no language given (-l LANG)"};
+    const Language language = resolveLanguage(*languageName_);
+    const Hyphenator& shared = languageHyphenator(language);
+    const Hyphenator h = (leftMin || rightMin)
+                             ? Hyphenator(shared.hyphenatorChars(), shared.hyphenatorPatterns(),
+                                          shared.hyphenatorExceptions(),
+                                          leftMin.value_or(shared.hyphenatorLeftMin()),
+                                          rightMin.value_or(shared.hyphenatorRightMin()))
+                             : shared;
+
+    auto oneWord = [&](std::string_view word) {
+        if (explainMode) {
+            out.write(describe(explain(h, decodeUtf8(word))));
+        } else {
+            out.write(hyphenated(h, word, separator.value_or("-")));
+        }
+    };
+    if (!operands.empty()) {
+        for (const std::string& w : operands) {
+            oneWord(w);
+            if (!explainMode) out.write("\n");
+        }
+    } else if (words || explainMode) {
+        forEachInputLine([&](std::string_view line, bool lineFeed) {
+            oneWord(line);
+            if (lineFeed && !explainMode) out.write("\n");
+        });
+    } else {
+        hyphenateText(h, Letters(languageCharacters(language)), separator.value_or("\u00AD"), out);
+    }
+    out.flush();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is reported as a write error
+    std::ios::sync_with_stdio(false);
+    try {
+        return run(argc, argv);
+    } catch (const UsageError& e) {
+        std::cerr << "hyphenate: " << e.message << '\n';
+        if (e.showUsage) std::cerr << '\n' << kUsage;
+        return 2;
+    } catch (const IoError& e) {
+        std::cerr << "hyphenate: " << e.message << '\n';
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "hyphenate: " << e.what() << '\n';
+        return 1;
+    }
+}
