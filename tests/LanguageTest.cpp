@@ -12,7 +12,12 @@ using L = Language;
 
 std::vector<Language> take(const LanguageRange& r, std::size_t n) {
     std::vector<Language> out;
+#if defined(__clang__) && __clang_major__ < 15
+    // clang 14 cannot instantiate libstdc++ 12's range adaptors at all.
+    for (auto it = r.begin(); it != r.end() && out.size() < n; ++it) out.push_back(*it);
+#else
     for (Language x : r | std::views::take(n)) out.push_back(x);
+#endif
     return out;
 }
 

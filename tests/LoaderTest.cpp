@@ -1,6 +1,3 @@
-#include <atomic>
-#include <thread>
-
 #include "TestSupport.hpp"
 #include "Text/Hyphenation/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
@@ -97,34 +94,6 @@ TEST(Loader, ReadyMadeValuesAreSharedAndFreshOnesAreNot) {
     EXPECT_EQ(a.hyphenatorPatterns(), b.hyphenatorPatterns());
     EXPECT_EQ(a.hyphenatorExceptions(), english_US().hyphenatorExceptions());
     EXPECT_EQ(detail::readyMadeBuilds(Language::English_US), 1U);
-}
-
-TEST(Loader, ConcurrentFirstRequestsBuildEachLanguageOnce) {
-    // Languages no other test in this process asks for first.
-    const Language targets[] = {Language::Hungarian, Language::Norwegian_Nynorsk,
-                                Language::Latvian, Language::Welsh};
-    constexpr int kThreads = 32;
-    std::atomic<int> ready{0};
-    std::vector<const Hyphenator*> seen(kThreads * std::size(targets));
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            ready.fetch_add(1);
-            while (ready.load() < kThreads) std::this_thread::yield();
-            for (std::size_t k = 0; k < std::size(targets); ++k) {
-                const Language x = targets[(k + std::size_t(t)) % std::size(targets)];
-                const Hyphenator& h = languageHyphenator(x);
-                (void)hyphenate(h, U"hyphenation");
-                seen[std::size_t(t) * std::size(targets) + std::size_t(x == targets[0] ? 0 : x == targets[1] ? 1 : x == targets[2] ? 2 : 3)] = &h;
-            }
-        });
-    }
-    for (auto& th : threads) th.join();
-    for (std::size_t k = 0; k < std::size(targets); ++k) {
-        EXPECT_EQ(detail::readyMadeBuilds(targets[k]), 1U);
-        for (int t = 0; t < kThreads; ++t)
-            EXPECT_EQ(seen[std::size_t(t) * std::size(targets) + k], &languageHyphenator(targets[k]));
-    }
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ inline constexpr Language lastLanguage = Language::Welsh;
 /// A lazy arithmetic progression of languages; it may never end (step 0).
 /// Usable with range-for, <ranges> adaptors (`std::views::take`) and, when
 /// finite, iterator-pair constructors such as std::vector's.
-class LanguageRange : public std::ranges::view_interface<LanguageRange> {
+class LanguageRange {
 public:
     class iterator {
     public:
@@ -164,6 +164,8 @@ public:
     [[nodiscard]] iterator end() const noexcept { return {start_, step_, count_}; }
     /// Whether the range never ends.
     [[nodiscard]] bool infinite() const noexcept { return count_ < 0; }
+    /// Whether the range holds no language.
+    [[nodiscard]] bool empty() const noexcept { return count_ == 0; }
 
 private:
     std::int64_t start_ = 0, step_ = 0, count_ = 0;
@@ -374,3 +376,7 @@ std::ostream& operator<<(std::ostream& out, Language x);
 }  // namespace Text::Hyphenation
 
 #pragma GCC visibility pop
+
+/// A LanguageRange is a view: cheap to copy, lazy, usable with <ranges>.
+template <>
+inline constexpr bool std::ranges::enable_view<Text::Hyphenation::LanguageRange> = true;

@@ -1,0 +1,59 @@
+// hyphenate with arbitrary tries, exception tables, minimums (64-bit extremes
+// included) and words: pieces join to the word, break positions agree, and a
+// persistent copy of the trie gives the same result as the flat one.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <limits>
+
+#include "FuzzSupport.hpp"
+
+using namespace fuzzsupport;
+
+namespace {
+
+std::int64_t minimum(FuzzedDataProvider& in) {
+    switch (in.ConsumeIntegralInRange<int>(0, 5)) {
+        case 0: return std::numeric_limits<std::int64_t>::max();
+        case 1: return std::numeric_limits<std::int64_t>::min();
+        case 2: return in.ConsumeIntegral<std::int64_t>();
+        default: return in.ConsumeIntegralInRange<std::int64_t>(-3, 6);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const std::int64_t left = minimum(in), right = minimum(in);
+    const bool fold = in.ConsumeBool();
+    const std::u32string patternText = decodeUtf8(in.ConsumeRandomLengthString(2048));
+    const std::u32string exceptionText = decodeUtf8(in.ConsumeRandomLengthString(512));
+    const Patterns parsed = parsePatterns(patternText);
+    Patterns persistent;
+    if (fold) {
+        const auto ls = lines(patternText);
+        for (auto it = ls.rbegin(); it != ls.rend(); ++it) persistent = insertPattern(*it, persistent);
+    }
+    auto lower = [](char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; };
+    const Exceptions exceptions = parseExceptions(exceptionText);
+    const Hyphenator flat(lower, parsed, exceptions, left, right);
+    const Hyphenator nodes(lower, persistent, exceptions, left, right);
+    std::vector<std::size_t> points;
+    while (in.remaining_bytes() > 0) {
+        const std::u32string word = decodeUtf8(in.ConsumeRandomLengthString(64));
+        std::vector<std::u32string> pieces;
+        try {
+            pieces = hyphenate(flat, word);
+        } catch (const Error&) {
+            continue;
+        }
+        FUZZ_CHECK(joinsTo(pieces, word));
+        hyphenationPoints(flat, word, points);
+        FUZZ_CHECK(points.size() + 1 == pieces.size());
+        for (std::size_t p : points) FUZZ_CHECK(p >= 1 && p <= word.size());
+        if (fold) FUZZ_CHECK(hyphenate(nodes, word) == pieces);
+        const std::u32string marked = hyphenated(flat, word, U"\u00AD");
+        FUZZ_CHECK(marked.size() == word.size() + points.size());
+    }
+    return 0;
+}
