@@ -1,0 +1,194 @@
+// Words per second on real word lists, first use of each language, parse
+// throughput and memory, beside the C library that office suites use when
+// it is available. Word lists come from HYPHENATION_BENCH_WORDS (a folder
+// with en.txt, de.txt and hu.txt, one word per line; see bench/compare).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Text/Hyphenation/EmbeddedData.hpp"
+#include "Text/Hyphenation/Hyphenation.hpp"
+#include "Text/Hyphenation/detail/Language.hpp"
+
+#ifdef HYPHENATION_BENCH_LIBHYPHEN
+#include <hyphen.h>
+#endif
+
+using namespace Text::Hyphenation;
+
+namespace {
+
+struct WordList {
+    std::vector<std::string> utf8;
+    std::vector<std::u32string> codePoints;
+};
+
+const WordList& words(const std::string& name) {
+    static std::map<std::string, WordList> lists;
+    auto it = lists.find(name);
+    if (it != lists.end()) return it->second;
+    WordList list;
+    const char* dir = std::getenv("HYPHENATION_BENCH_WORDS");
+    std::ifstream in(std::string(dir != nullptr ? dir : "bench/words") + "/" + name + ".txt");
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) list.utf8.push_back(line);
+    if (list.utf8.empty()) list.utf8 = {"hyphenation", "Silbentrennung", "typesetting", "associate"};
+    for (const auto& w : list.utf8) list.codePoints.push_back(decodeUtf8(w));
+    return lists.emplace(name, std::move(list)).first->second;
+}
+
+const Hyphenator& languageOf(const std::string& name) {
+    return name == "en" ? english_US() : name == "de" ? german_1996() : hungarian();
+}
+
+void perWord(benchmark::State& state, std::size_t count) {
+    state.SetItemsProcessed(std::int64_t(state.iterations() * count));
+    state.counters["ns/word"] = benchmark::Counter(double(state.iterations() * count),
+                                                   benchmark::Counter::kIsRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+void BM_Points(benchmark::State& state, std::string name) {
+    const WordList& list = words(name);
+    const Hyphenator& h = languageOf(name);
+    std::vector<std::size_t> out;
+    for (auto _ : state) {
+        for (const auto& w : list.codePoints) {
+            hyphenationPoints(h, w, out);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    perWord(state, list.codePoints.size());
+}
+
+void BM_Hyphenate(benchmark::State& state, std::string name) {
+    const WordList& list = words(name);
+    const Hyphenator& h = languageOf(name);
+    for (auto _ : state) {
+        for (const auto& w : list.codePoints) benchmark::DoNotOptimize(hyphenate(h, w));
+    }
+    perWord(state, list.codePoints.size());
+}
+
+void BM_Utf8Points(benchmark::State& state, std::string name) {
+    const WordList& list = words(name);
+    const Hyphenator& h = languageOf(name);
+    std::vector<std::size_t> out;
+    for (auto _ : state) {
+        for (const auto& w : list.utf8) {
+            hyphenationPoints(h, std::string_view(w), out);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    perWord(state, list.utf8.size());
+}
+
+#ifdef HYPHENATION_BENCH_LIBHYPHEN
+void BM_Libhyphen(benchmark::State& state, std::string name) {
+    const WordList& list = words(name);
+    const char* files[] = {"/usr/share/hyphen/hyph_en_US.dic", "/usr/share/hyphen/hyph_de_DE.dic",
+                           "/usr/share/hyphen/hyph_hu_HU.dic"};
+    HyphenDict* dict = hnj_hyphen_load(files[name == "en" ? 0 : name == "de" ? 1 : 2]);
+    if (dict == nullptr) {
+        state.SkipWithError("dictionary not found");
+        return;
+    }
+    // The C library wants lower-case words; lower them once, outside the loop.
+    std::vector<std::string> lowered;
+    for (const auto& w : list.codePoints) {
+        std::u32string l = w;
+        for (char32_t& c : l) c = languageOf(name).hyphenatorChars()(c);
+        lowered.push_back(encodeUtf8(l));
+    }
+    std::vector<char> hyphens(1024);
+    for (auto _ : state) {
+        for (const auto& w : lowered) {
+            if (w.size() + 5 > hyphens.size()) continue;
+            char** rep = nullptr;
+            int* pos = nullptr;
+            int* cut = nullptr;
+            hnj_hyphen_hyphenate2(dict, w.c_str(), int(w.size()), hyphens.data(), nullptr, &rep, &pos,
+                                  &cut);
+            benchmark::DoNotOptimize(hyphens.data());
+            if (rep != nullptr) {
+                for (std::size_t i = 0; i < w.size(); ++i) free(rep[i]);
+                free(rep);
+                free(pos);
+                free(cut);
+            }
+        }
+    }
+    perWord(state, lowered.size());
+    hnj_hyphen_free(dict);
+}
+
+void BM_LibhyphenLoad(benchmark::State& state, const char* file) {
+    for (auto _ : state) {
+        HyphenDict* dict = hnj_hyphen_load(file);
+        benchmark::DoNotOptimize(dict);
+        hnj_hyphen_free(dict);
+    }
+}
+#endif
+
+void BM_FirstUse(benchmark::State& state, Language x) {
+    const std::string text = detail::readEmbeddedBytes(detail::languageFileName(x, "pat"));
+    const auto patterns = std::size_t(std::count(text.begin(), text.end(), '\n'));
+    for (auto _ : state) benchmark::DoNotOptimize(loadHyphenator(x));
+    state.counters["patterns/s"] = benchmark::Counter(double(state.iterations() * patterns),
+                                                      benchmark::Counter::kIsRate);
+}
+
+void BM_AllLanguages(benchmark::State& state) {
+    for (auto _ : state)
+        for (Language x : enumFrom(firstLanguage)) benchmark::DoNotOptimize(loadHyphenator(x));
+}
+
+void BM_ParsePatterns(benchmark::State& state, Language x) {
+    const std::u32string text = decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "pat")));
+    const auto lines = std::count(text.begin(), text.end(), U'\n');
+    for (auto _ : state) benchmark::DoNotOptimize(parsePatterns(text));
+    state.counters["patterns/s"] =
+        benchmark::Counter(double(state.iterations() * std::size_t(lines)), benchmark::Counter::kIsRate);
+}
+
+void BM_MemoryAllLanguages(benchmark::State& state) {
+    const std::size_t before = mallinfo2().uordblks;
+    for (auto _ : state)
+        for (Language x : enumFrom(firstLanguage)) benchmark::DoNotOptimize(&languageHyphenator(x));
+    state.counters["heap MB"] = double(mallinfo2().uordblks - before) / 1e6;
+}
+
+}  // namespace
+
+BENCHMARK(BM_MemoryAllLanguages)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Points, en, std::string("en"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Points, de, std::string("de"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Points, hu, std::string("hu"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Hyphenate, en, std::string("en"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Hyphenate, de, std::string("de"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Hyphenate, hu, std::string("hu"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Utf8Points, en, std::string("en"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Utf8Points, de, std::string("de"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Utf8Points, hu, std::string("hu"))->Unit(benchmark::kMillisecond);
+#ifdef HYPHENATION_BENCH_LIBHYPHEN
+BENCHMARK_CAPTURE(BM_Libhyphen, en, std::string("en"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Libhyphen, de, std::string("de"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Libhyphen, hu, std::string("hu"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibhyphenLoad, en, "/usr/share/hyphen/hyph_en_US.dic")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibhyphenLoad, de, "/usr/share/hyphen/hyph_de_DE.dic")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibhyphenLoad, hu, "/usr/share/hyphen/hyph_hu_HU.dic")->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK_CAPTURE(BM_FirstUse, en, Language::English_US)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstUse, de, Language::German_1996)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstUse, hu, Language::Hungarian)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllLanguages)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParsePatterns, hu, Language::Hungarian)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
