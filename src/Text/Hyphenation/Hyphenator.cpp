@@ -61,6 +61,12 @@ Hyphenator::Hyphenator(CharFunction chars, Patterns patterns, Exceptions excepti
         for (char32_t c : m.keys()) rep->wordLabels.set(c, t.labels(m(c)));
         rep->wordLabels.shrink();
         rep->composed = true;
+        for (const auto& [word, scores] : rep->exceptions.entries()) {
+            if (word.empty()) continue;
+            const unsigned bit = detail::exceptionFilterBit(word.size(), t.labels(word.front()),
+                                                            t.labels(word.back()));
+            rep->exceptionFilter[bit >> 6] |= std::uint64_t(1) << (bit & 63U);
+        }
     }
     rep_ = std::move(rep);
 }

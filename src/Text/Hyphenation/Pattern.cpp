@@ -146,7 +146,8 @@ Scores FlatTrie::list(std::uint16_t index) const {
 }
 
 std::size_t FlatTrie::memoryBytes() const noexcept {
-    return slots.capacity() * sizeof(FlatSlot) + own.capacity() * sizeof(std::uint16_t) +
+    return slots.capacity() * sizeof(std::uint32_t) + merged.capacity() * sizeof(std::uint16_t) +
+           own.capacity() * sizeof(std::uint16_t) +
            lists.capacity() * sizeof(ScoreRef) + pool.capacity() +
            alphabet.capacity() * sizeof(char32_t) + labels.memoryBytes() + sizeof(FlatTrie);
 }
@@ -185,9 +186,9 @@ bool PatternCursor::leaf() const noexcept {
     if (node != nullptr) return node->children.empty();
     if (flat == nullptr) return true;
     bool any = false;
-    const std::int64_t base = flat->slots[slot].base;
+    const std::uint32_t base = flat->baseOf(slot);
     for (std::size_t label = 1; label <= flat->alphabet.size() && !any; ++label)
-        any = flat->slots[std::size_t(base + std::int64_t(label))].check == label;
+        any = flat->checkOf(std::uint32_t(base + label)) == label;
     return !any;
 }
 
@@ -330,6 +331,8 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
         while (r.skip < r.length && s[r.skip] == 0) ++r.skip;
         r.offset = std::uint32_t(t.pool.size());
         for (std::size_t k = r.skip; k < s.size(); ++k) t.pool.push_back(std::uint8_t(s[k]));
+        // Zero-pad to a whole 16-byte block, so that lookups may merge 16 at a time.
+        while ((t.pool.size() - r.offset) % 16 != 0) t.pool.push_back(0);
         t.lists.push_back(r);
         return it->second;
     };
@@ -349,7 +352,7 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     std::unordered_map<std::uint32_t, std::uint16_t> mergeMemo;
     Scores scratch;
 
-    std::vector<FlatSlot>& slots = t.slots;
+    std::vector<FlatSlot> slots;  // packed into t.slots at the end
     std::vector<std::uint8_t> baseTaken;
     slots.resize(std::max<std::size_t>(count + A + 1, 16));
     baseTaken.resize(slots.size(), 0);
@@ -460,7 +463,7 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
             if (f == head && ++failures[fu] > 16) unlink(fu);  // never reaches 255 here
             f = next;
         }
-        if (base + A >= (std::size_t(1) << 31)) return nullptr;
+        if (base + A >= FlatTrie::kMaxSlots) return nullptr;
         slots[s].base = std::int32_t(base);
         baseTaken[base] = 1;
         highestBase = std::max(highestBase, base);
@@ -504,10 +507,16 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
         slots[s].base = std::int32_t(nextBase);
         highestBase = std::max(highestBase, nextBase);
     }
-    if (highestBase + A + 1 >= (std::size_t(1) << 31)) return nullptr;
-    slots.resize(std::max(highest + 1, highestBase + A + 1));
-    slots.shrink_to_fit();
-    t.own.assign(slots.size(), 0);
+    const std::size_t size = std::max(highest + 1, highestBase + A + 1);
+    if (size > FlatTrie::kMaxSlots) return nullptr;
+    slots.resize(size);
+    t.slots.resize(size);
+    t.merged.resize(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        t.slots[i] = (std::uint32_t(slots[i].base) << 10) | slots[i].check;
+        t.merged[i] = slots[i].merged;
+    }
+    t.own.assign(size, 0);
     for (std::uint32_t u : order) t.own[slotOf[u]] = ownIndex[own_[u]];
     for (const ScoreRef& r : t.lists) t.longestList = std::max(t.longestList, r.length);
     t.lists.shrink_to_fit();
@@ -702,10 +711,10 @@ Scores lookupPattern(std::u32string_view word, const Patterns& trie) {
     Scores combined;
     if (const detail::FlatTrie* flat = detail::flatRoot(trie)) {
         const std::size_t L = word.size() + 2;
-        std::vector<std::uint16_t> labels(L);
+        std::vector<std::uint16_t> labels(L + 1, 0);
         labels[0] = labels[L - 1] = flat->labels(U'.');
         for (std::size_t k = 0; k < word.size(); ++k) labels[k + 1] = flat->labels(word[k]);
-        std::vector<std::uint8_t> bytes(L + flat->longestList + 1, 0);
+        std::vector<std::uint8_t> bytes(L + flat->longestList + 16, 0);
         const std::size_t end = flat->combine(labels.data(), L, bytes.data());
         combined.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(end));
     } else {

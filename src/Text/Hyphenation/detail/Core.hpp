@@ -29,6 +29,7 @@ struct HyphenatorRep {
     const CharMap* charMap = nullptr;      // set when `chars` is a character map
     bool composed = false;                 // whether `wordLabels` is filled
     CodePointTable<std::uint16_t> wordLabels;  // code point -> label of its normal form
+    std::uint64_t exceptionFilter[16] = {};  // see exceptionFilterBit; set for every exception word
 
     [[nodiscard]] std::size_t memoryBytes() const noexcept;
 };
@@ -70,6 +71,15 @@ struct Window {
 
 [[noreturn]] void throwMalformed(std::u32string_view word);
 
+/// The bit of the exception filter for a word of `n` letters whose first and
+/// last letters have the trie labels `first` and `last`.
+[[nodiscard]] inline unsigned exceptionFilterBit(std::size_t n, std::uint16_t first,
+                                                 std::uint16_t last) noexcept {
+    std::uint64_t h = (std::uint64_t(n) << 32) ^ (std::uint64_t(first) << 16) ^ last;
+    h *= 0x9E3779B97F4A7C15ULL;
+    return unsigned(h >> 54);  // 0..1023
+}
+
 /// Calls `emit(j)` for every break position j of `word`, ascending, with the
 /// normalisation applied to each character for the lookups.
 template <class Emit>
@@ -78,54 +88,67 @@ void forEachBreak(const HyphenatorRep& h, std::u32string_view word, Emit&& emit)
     if (n == 0) return;
     if (Int128(n) < Int128(h.leftMin) + Int128(h.rightMin)) return;
     const Window w = window(n, h.leftMin, h.rightMin);
+    // Breaks can only fall in [lo, hi]; when that is empty no score matters
+    // (every table gives at least one score, so none can be malformed).
+    if (w.lo > w.hi) return;
+    const auto lo = std::size_t(w.lo), hi = std::size_t(w.hi);
 
     auto fromList = [&](const std::int64_t* raw, std::size_t size) {
         if (h.leftMin <= 0 && size == 0) throwMalformed(word);
-        const Int128 last = std::min<Int128>(w.hi, Int128(size) - 1);
-        for (Int128 j = w.lo; j <= last; ++j)
-            if (raw[std::size_t(j)] % 2 != 0) emit(std::size_t(j));
+        const std::size_t last = std::min(hi, size - 1);
+        for (std::size_t j = lo; size != 0 && j <= last; ++j)
+            if (raw[j] % 2 != 0) emit(j);
     };
 
-    const bool needKey = !h.exceptions.empty() || !h.composed;
-    Scratch<char32_t, 64> key(needKey ? n : 0);
-    if (needKey) {
-        if (h.charMap != nullptr) {
-            for (std::size_t k = 0; k < n; ++k) key[k] = (*h.charMap)(word[k]);
-        } else {
-            for (std::size_t k = 0; k < n; ++k) key[k] = h.chars(word[k]);
+    Scratch<char32_t, 64> key(h.composed ? 0 : n);
+    auto lookupException = [&]() -> bool {
+        if (const Scores* s = h.exceptions.find(std::u32string_view(key.data(), n))) {
+            fromList(s->data(), s->size());
+            return true;
         }
-        if (!h.exceptions.empty()) {
-            if (const Scores* s = h.exceptions.find(std::u32string_view(key.data(), n))) {
-                fromList(s->data(), s->size());
-                return;
-            }
+        return false;
+    };
+    if (!h.composed) {
+        for (std::size_t k = 0; k < n; ++k) key[k] = h.chars(word[k]);
+        if (!h.exceptions.empty() && lookupException()) return;
+        if (h.flat == nullptr) {
+            const Scores raw = lookupPattern(std::u32string_view(key.data(), n), h.patterns);
+            fromList(raw.data(), raw.size());
+            return;
         }
-    }
-
-    if (h.flat == nullptr) {
-        const Scores raw = lookupPattern(std::u32string_view(key.data(), n), h.patterns);
-        fromList(raw.data(), raw.size());
-        return;
     }
     const FlatTrie& t = *h.flat;
     const std::size_t L = n + 2;
-    Scratch<std::uint16_t, 66> labels(L);
+    Scratch<std::uint16_t, 67> labels(L + 1);
+    labels[L] = 0;  // ends every walk
     const std::uint16_t dot = t.labels(U'.');
     labels[0] = dot;
     labels[L - 1] = dot;
     if (h.composed) {
         for (std::size_t k = 0; k < n; ++k) labels[k + 1] = h.wordLabels(word[k]);
+        // Only a word that passes the filter can be an exception.
+        if (!h.exceptions.empty()) {
+            const unsigned bit = exceptionFilterBit(n, labels[1], labels[n]);
+            if ((h.exceptionFilter[bit >> 6] >> (bit & 63U) & 1U) != 0) {
+                Scratch<char32_t, 64> normal(n);
+                for (std::size_t k = 0; k < n; ++k) normal[k] = (*h.charMap)(word[k]);
+                if (const Scores* s = h.exceptions.find(std::u32string_view(normal.data(), n))) {
+                    fromList(s->data(), s->size());
+                    return;
+                }
+            }
+        }
     } else {
         for (std::size_t k = 0; k < n; ++k) labels[k + 1] = t.labels(key[k]);
     }
-    const std::size_t width = L + t.longestList + 1;
+    const std::size_t width = L + t.longestList + 16;
     Scratch<std::uint8_t, 128> combined(width);
     std::memset(combined.data(), 0, width);
     const std::size_t end = t.combine(labels.data(), L, combined.data());
     // Raw score j is combined entry j + 1; there are end - 2 >= n of them.
-    const Int128 last = std::min<Int128>(w.hi, Int128(end) - 3);
-    for (Int128 j = w.lo; j <= last; ++j)
-        if (combined[std::size_t(j) + 1] & 1U) emit(std::size_t(j));
+    const std::size_t last = std::min(hi, end - 3);
+    for (std::size_t j = lo; j <= last; ++j)
+        if (combined[j + 1] & 1U) emit(j);
 }
 
 }  // namespace Text::Hyphenation::detail

@@ -12,6 +12,7 @@
 // is how an insert into a parsed trie shares everything it does not change.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -21,6 +22,11 @@
 #include <vector>
 
 #include "Text/Hyphenation/Pattern.hpp"
+#include "Text/Hyphenation/detail/CodePointTable.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "Text/Hyphenation/detail/CodePointTable.hpp"
 
 namespace Text::Hyphenation::detail {
@@ -45,22 +51,27 @@ struct ScoreRef {
     std::uint32_t length = 0;  // whole length, leading zeros included
 };
 
-/// One slot of the double array. A node's children sit at `base + label`;
-/// a slot belongs to the child with label `check` of the node whose base is
-/// `slot - check` (bases are unique, so the owner is unambiguous).
+/// One slot of the double array while it is built. A node's children sit at
+/// `base + label`; a slot belongs to the child with label `check` of the node
+/// whose base is `slot - check` (bases are unique, so the owner is
+/// unambiguous).
 struct FlatSlot {
     std::int32_t base = 0;
-    std::uint16_t check = 0xFFFF;  // 0xFFFF: free; labels run from 1
-    std::uint16_t merged = 0;      // index of the path's merged score list
+    std::uint16_t check = 0x3FF;  // 0x3FF: free; labels run from 1
+    std::uint16_t merged = 0;     // index of the path's merged score list
 };
 
 /// The flat, read-only form of a whole trie.
 struct FlatTrie {
-    static constexpr std::uint16_t kFree = 0xFFFF;
-    static constexpr std::size_t kMaxLabels = 0xFFFE;
+    // A slot packs its base (22 bits) and check (10 bits) into one word, so
+    // that the walks' working set is small.
+    static constexpr std::uint16_t kFree = 0x3FF;
+    static constexpr std::size_t kMaxLabels = 0x3FE;
     static constexpr std::size_t kMaxLists = 0xFFFF;
+    static constexpr std::size_t kMaxSlots = std::size_t(1) << 22;
 
-    std::vector<FlatSlot> slots;        // slot 0 is the root
+    std::vector<std::uint32_t> slots;   // (base << 10) | check; slot 0 is the root
+    std::vector<std::uint16_t> merged;  // per slot: index of the path's merged score list
     std::vector<std::uint16_t> own;     // per slot: index of the node's own score list
     std::vector<ScoreRef> lists;        // index 0: the empty list
     std::vector<std::uint8_t> pool;     // list entries
@@ -71,8 +82,12 @@ struct FlatTrie {
 
     /// The slot of the child of `slot` with `label`, or -1.
     [[nodiscard]] std::int64_t step(std::uint32_t slot, std::uint16_t label) const noexcept {
-        const std::size_t t = std::size_t(std::int64_t(slots[slot].base) + label);
-        return (label != 0 && slots[t].check == label) ? std::int64_t(t) : -1;
+        const std::size_t t = std::size_t(baseOf(slot)) + label;
+        return (label != 0 && checkOf(std::uint32_t(t)) == label) ? std::int64_t(t) : -1;
+    }
+    [[nodiscard]] std::uint32_t baseOf(std::uint32_t slot) const noexcept { return slots[slot] >> 10; }
+    [[nodiscard]] std::uint32_t checkOf(std::uint32_t slot) const noexcept {
+        return slots[slot] & 0x3FFU;
     }
     /// The entries of list `index` as 64-bit scores.
     [[nodiscard]] Scores list(std::uint16_t index) const;
@@ -80,35 +95,51 @@ struct FlatTrie {
     [[nodiscard]] std::size_t memoryBytes() const noexcept;
 
     /// The scores of every boundary of a word given as labels, framed by the
-    /// "." labels: `labels` has L = n + 2 entries. `combined` must hold at
-    /// least L + longestList + 1 zeroed bytes. Returns the combined length.
-    std::size_t combine(const std::uint16_t* labelsOfWord, std::size_t L,
-                        std::uint8_t* combined) const noexcept {
-        const FlatSlot* s = slots.data();
-        const ScoreRef* refs = lists.data();
-        const std::uint8_t* values = pool.data();
-        std::size_t end = L + refs[s[0].merged].length;
-        auto apply = [&](std::size_t at, std::uint16_t listIndex) {
-            const ScoreRef& r = refs[listIndex];
-            const std::uint8_t* v = values + r.offset;
-            std::uint8_t* out = combined + at + r.skip;
-            const std::size_t count = r.length - r.skip;
-            for (std::size_t k = 0; k < count; ++k)
-                if (v[k] > out[k]) out[k] = v[k];
-            if (at + r.length > end) end = at + r.length;
-        };
+    /// "." labels: `labelsOfWord` has L = n + 2 entries and one more, a 0,
+    /// behind them. `combined` must hold at least L + longestList + 16 zeroed
+    /// bytes. Returns the length of the combined list.
+    std::size_t combine(const std::uint16_t* __restrict labelsOfWord, std::size_t L,
+                        std::uint8_t* __restrict combined) const noexcept {
+        const std::uint32_t* __restrict s = slots.data();
+        const std::uint16_t* __restrict m = merged.data();
+        std::size_t end = L + lists[m[0]].length;
+        // One walk per start position; each step carries the packed word of
+        // the slot it reached, so a step costs a single load. The 0 label
+        // behind the word ends every walk that gets there.
         for (std::size_t i = 0; i < L; ++i) {
-            std::uint32_t node = 0;
-            for (std::size_t k = i; k < L; ++k) {
+            std::uint32_t node = 0, word = s[0];
+            for (std::size_t k = i;; ++k) {
                 const std::uint16_t label = labelsOfWord[k];
-                const std::uint32_t t = std::uint32_t(s[node].base + label);
-                if (s[t].check != label) break;
+                const std::uint32_t t = (word >> 10) + label;
+                const std::uint32_t next = s[t];
+                if ((next & 0x3FFU) != label) break;
                 node = t;
+                word = next;
             }
-            if (s[node].merged != 0) apply(i, s[node].merged);
+            if (const std::uint16_t list = m[node]; list != 0) end = std::max(end, apply(i, list, combined));
         }
-        if (s[0].merged != 0) apply(L, s[0].merged);
+        if (m[0] != 0) apply(L, m[0], combined);
         return end;
+    }
+
+    /// Raises `combined[at + k]` to entry k of list `index`; returns the end.
+    std::size_t apply(std::size_t at, std::uint16_t index, std::uint8_t* combined) const noexcept {
+        const ScoreRef& r = lists[index];
+        const std::uint8_t* v = pool.data() + r.offset;
+        std::uint8_t* out = combined + at + r.skip;
+        const std::size_t count = r.length - r.skip;
+#if defined(__SSE2__)
+        // Lists are stored zero-padded to whole 16-byte blocks.
+        for (std::size_t k = 0; k < count; k += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_max_epu8(a, b));
+        }
+#else
+        for (std::size_t k = 0; k < count; ++k)
+            if (v[k] > out[k]) out[k] = v[k];
+#endif
+        return at + r.length;
     }
 };
 
@@ -136,10 +167,10 @@ struct PatternCursor {
         if (node != nullptr) {
             for (const auto& [letter, child] : node->children) f(letter, of(child));
         } else if (flat != nullptr) {
-            const std::int64_t base = flat->slots[slot].base;
+            const std::uint32_t base = flat->baseOf(slot);
             for (std::size_t label = 1; label <= flat->alphabet.size(); ++label) {
-                const std::size_t t = std::size_t(base + std::int64_t(label));
-                if (flat->slots[t].check == label)
+                const auto t = std::uint32_t(base + label);
+                if (flat->checkOf(t) == label)
                     f(flat->alphabet[label - 1], PatternCursor{nullptr, flat, std::uint32_t(t)});
             }
         }
