@@ -42,29 +42,34 @@ bool isDigit(char32_t c) noexcept { return c >= U'0' && c <= U'9'; }
 
 // scorePattern into a reusable buffer.
 void scoreInto(std::u32string_view pattern, Scores& out) {
-    out.clear();
-    std::size_t i = 0;
+    out.resize(pattern.size() + 1);  // an upper bound
+    std::int64_t* o = out.data();
+    std::size_t i = 0, k = 0;
+    const std::size_t size = pattern.size();
     for (;;) {
-        if (i >= pattern.size()) {
-            out.push_back(0);
-            return;
+        if (i >= size) {
+            o[k++] = 0;
+            break;
         }
         const char32_t c = pattern[i];
         if (isDigit(c)) {
-            out.push_back(std::int64_t(c - U'0'));
-            if (i + 1 == pattern.size()) return;
+            o[k++] = std::int64_t(c - U'0');
+            if (i + 1 == size) break;
             i += 2;
         } else {
-            out.push_back(0);
+            o[k++] = 0;
             ++i;
         }
     }
+    out.resize(k);
 }
 
 void lettersInto(std::u32string_view pattern, std::u32string& out) {
-    out.clear();
+    out.resize(pattern.size());
+    std::size_t k = 0;
     for (char32_t c : pattern)
-        if (!isDigit(c)) out.push_back(c);
+        if (!isDigit(c)) out[k++] = c;
+    out.resize(k);
 }
 
 std::uint64_t hashScores(std::span<const std::int64_t> s) noexcept {
@@ -360,7 +365,7 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     // occupied ones; a slot at the head that keeps failing is dropped from
     // the list (it stays free, a hole), which keeps every search short.
     // Only free slots within kWindow of the highest used slot are searched.
-    constexpr std::size_t kWindow = 1024;
+    constexpr std::size_t kWindow = 256;
     std::vector<std::int32_t> nextFree, prevFree;
     std::vector<std::uint8_t> failures;
     std::vector<std::uint64_t> occupied;  // one bit per slot
@@ -447,7 +452,7 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
             bool fits = fu >= kids[0] && !baseTaken[fu - kids[0]];
             if (fits) {
                 base = fu - kids[0];
-                grow(base + kids.back() + 64);
+                if (base + kids.back() + 64 >= slots.size()) grow(base + kids.back() + 64);
                 if (span < 64) {
                     // Occupancy of the 64 slots from the first child's on.
                     const std::size_t w = fu >> 6, b = fu & 63U;
