@@ -18,6 +18,11 @@ for kind in static shared; do
     "$work/prefix-$kind/bin/hyphenate" -l en hyphenation >/dev/null
     echo "package ($kind): ok"
 done
+cmake -S "$root/tests/subdirectory" -B "$work/subdirectory" -DHYPHENATION_SOURCE="$root" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$work/subdirectory" -j4 --target consumer >/dev/null
+"$work/subdirectory/consumer"
+echo "add_subdirectory: ok"
 lib=$(ls "$work"/prefix-shared/lib/libtexthyphenation.so.1* | head -n 1)
 soname=$(objdump -p "$lib" | awk '/SONAME/ {print $2}')
 [ "$soname" = "libtexthyphenation.so.1" ] || { echo "unexpected SONAME $soname"; exit 1; }
