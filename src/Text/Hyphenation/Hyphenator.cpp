@@ -86,12 +86,17 @@ std::int64_t hyphenatorLeftMin(const Hyphenator& h) noexcept { return h.hyphenat
 std::int64_t hyphenatorRightMin(const Hyphenator& h) noexcept { return h.hyphenatorRightMin(); }
 
 std::vector<std::u32string> hyphenate(const Hyphenator& h, std::u32string_view word) {
+    // Positions first, so that the result is allocated once at its size.
+    detail::Scratch<std::size_t, 64> at(word.size());
+    std::size_t count = 0;
+    detail::forEachBreak(h.rep(), word, [&](std::size_t j) { at[count++] = j; });
     std::vector<std::u32string> pieces;
+    pieces.reserve(count + 1);
     std::size_t from = 0;
-    detail::forEachBreak(h.rep(), word, [&](std::size_t j) {
-        pieces.emplace_back(word.substr(from, j - from));
-        from = j;
-    });
+    for (std::size_t k = 0; k < count; ++k) {
+        pieces.emplace_back(word.substr(from, at[k] - from));
+        from = at[k];
+    }
     pieces.emplace_back(word.substr(from));
     return pieces;
 }

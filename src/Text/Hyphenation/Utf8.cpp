@@ -34,12 +34,17 @@ void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
 }  // namespace
 
 std::vector<std::string> hyphenate(const Hyphenator& h, std::string_view utf8) {
+    // Offsets first, so that the result is allocated once at its size.
+    detail::Scratch<std::size_t, 64> at(utf8.size());
+    std::size_t count = 0;
+    forEachByteBreak(h, utf8, [&](std::size_t offset) { at[count++] = offset; });
     std::vector<std::string> pieces;
+    pieces.reserve(count + 1);
     std::size_t from = 0;
-    forEachByteBreak(h, utf8, [&](std::size_t at) {
-        pieces.emplace_back(utf8.substr(from, at - from));
-        from = at;
-    });
+    for (std::size_t k = 0; k < count; ++k) {
+        pieces.emplace_back(utf8.substr(from, at[k] - from));
+        from = at[k];
+    }
     pieces.emplace_back(utf8.substr(from));
     return pieces;
 }
