@@ -137,15 +137,21 @@ inline constexpr Language lastLanguage = Language::Welsh;
 /// finite, iterator-pair constructors such as std::vector's.
 class LanguageRange {
 public:
+    /// A position in the progression.
     class iterator {
     public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = Language;
         using difference_type = std::ptrdiff_t;
+        /// A position before any range.
         iterator() = default;
+        /// The language at this position.
         Language operator*() const noexcept { return Language(start_ + k_ * step_); }
+        /// Steps to the next language.
         iterator& operator++() noexcept { ++k_; return *this; }
+        /// Steps to the next language, returning the position before.
         iterator operator++(int) noexcept { iterator t = *this; ++k_; return t; }
+        /// Equal when at the same place of the same progression.
         friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.k_ == b.k_; }
 
     private:
@@ -155,12 +161,15 @@ public:
         std::int64_t start_ = 0, step_ = 0, k_ = 0;
     };
 
+    /// The empty range.
     LanguageRange() = default;
     /// `count` languages from index `start` in steps of `step`; a negative
     /// count never ends.
     LanguageRange(std::int64_t start, std::int64_t step, std::int64_t count) noexcept
         : start_(start), step_(step), count_(count) {}
+    /// The first position.
     [[nodiscard]] iterator begin() const noexcept { return {start_, step_, 0}; }
+    /// The position after the last (never reached when the range is infinite).
     [[nodiscard]] iterator end() const noexcept { return {start_, step_, count_}; }
     /// Whether the range never ends.
     [[nodiscard]] bool infinite() const noexcept { return count_ < 0; }
