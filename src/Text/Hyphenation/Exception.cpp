@@ -278,15 +278,7 @@ std::string showsPrec(int precedence, const Exceptions& table, std::string_view 
 
 std::string show(const Exceptions& table, int precedence) { return showsPrec(precedence, table); }
 
-std::string showList(std::span<const Exceptions> tables) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        if (i != 0) out.push_back(',');
-        out += show(tables[i], 0);
-    }
-    out.push_back(']');
-    return out;
-}
+std::string showList(std::span<const Exceptions> tables) { return detail::showListOf(tables); }
 
 std::ostream& operator<<(std::ostream& out, const Exceptions& table) { return out << show(table); }
 

@@ -86,19 +86,8 @@ std::int64_t hyphenatorLeftMin(const Hyphenator& h) noexcept { return h.hyphenat
 std::int64_t hyphenatorRightMin(const Hyphenator& h) noexcept { return h.hyphenatorRightMin(); }
 
 std::vector<std::u32string> hyphenate(const Hyphenator& h, std::u32string_view word) {
-    // Positions first, so that the result is allocated once at its size.
-    detail::Scratch<std::size_t, 64> at(word.size());
-    std::size_t count = 0;
-    detail::forEachBreak(h.rep(), word, [&](std::size_t j) { at[count++] = j; });
-    std::vector<std::u32string> pieces;
-    pieces.reserve(count + 1);
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        pieces.emplace_back(word.substr(from, at[k] - from));
-        from = at[k];
-    }
-    pieces.emplace_back(word.substr(from));
-    return pieces;
+    return detail::cutPieces<std::u32string>(
+        word, [&](auto&& emit) { detail::forEachBreak(h.rep(), word, emit); });
 }
 
 void hyphenationPoints(const Hyphenator& h, std::u32string_view word,
@@ -115,16 +104,8 @@ std::vector<std::size_t> hyphenationPoints(const Hyphenator& h, std::u32string_v
 
 std::u32string hyphenated(const Hyphenator& h, std::u32string_view word,
                           std::u32string_view separator) {
-    std::u32string out;
-    out.reserve(word.size() + 4 * separator.size());
-    std::size_t from = 0;
-    detail::forEachBreak(h.rep(), word, [&](std::size_t j) {
-        out.append(word.substr(from, j - from));
-        out.append(separator);
-        from = j;
-    });
-    out.append(word.substr(from));
-    return out;
+    return detail::insertSeparators<std::u32string>(
+        word, separator, [&](auto&& emit) { detail::forEachBreak(h.rep(), word, emit); });
 }
 
 }  // namespace Text::Hyphenation

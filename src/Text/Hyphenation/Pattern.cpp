@@ -850,15 +850,7 @@ std::string showsPrec(int precedence, const Patterns& trie, std::string_view fol
 
 std::string show(const Patterns& trie, int precedence) { return showsPrec(precedence, trie); }
 
-std::string showList(std::span<const Patterns> tries) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < tries.size(); ++i) {
-        if (i != 0) out.push_back(',');
-        out += show(tries[i], 0);
-    }
-    out.push_back(']');
-    return out;
-}
+std::string showList(std::span<const Patterns> tries) { return detail::showListOf(tries); }
 
 std::ostream& operator<<(std::ostream& out, const Patterns& trie) { return out << show(trie); }
 

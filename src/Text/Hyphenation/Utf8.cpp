@@ -34,19 +34,8 @@ void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
 }  // namespace
 
 std::vector<std::string> hyphenate(const Hyphenator& h, std::string_view utf8) {
-    // Offsets first, so that the result is allocated once at its size.
-    detail::Scratch<std::size_t, 64> at(utf8.size());
-    std::size_t count = 0;
-    forEachByteBreak(h, utf8, [&](std::size_t offset) { at[count++] = offset; });
-    std::vector<std::string> pieces;
-    pieces.reserve(count + 1);
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        pieces.emplace_back(utf8.substr(from, at[k] - from));
-        from = at[k];
-    }
-    pieces.emplace_back(utf8.substr(from));
-    return pieces;
+    return detail::cutPieces<std::string>(utf8,
+                                          [&](auto&& emit) { forEachByteBreak(h, utf8, emit); });
 }
 
 void hyphenationPoints(const Hyphenator& h, std::string_view utf8, std::vector<std::size_t>& out) {
@@ -55,16 +44,8 @@ void hyphenationPoints(const Hyphenator& h, std::string_view utf8, std::vector<s
 }
 
 std::string hyphenated(const Hyphenator& h, std::string_view utf8, std::string_view separator) {
-    std::string out;
-    out.reserve(utf8.size() + 4 * separator.size());
-    std::size_t from = 0;
-    forEachByteBreak(h, utf8, [&](std::size_t at) {
-        out.append(utf8.substr(from, at - from));
-        out.append(separator);
-        from = at;
-    });
-    out.append(utf8.substr(from));
-    return out;
+    return detail::insertSeparators<std::string>(
+        utf8, separator, [&](auto&& emit) { forEachByteBreak(h, utf8, emit); });
 }
 
 }  // namespace Text::Hyphenation

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Hyphenator.hpp"
@@ -149,6 +150,39 @@ void forEachBreak(const HyphenatorRep& h, std::u32string_view word, Emit&& emit)
     const std::size_t last = std::min(hi, end - 3);
     for (std::size_t j = lo; j <= last; ++j)
         if (combined[j + 1] & 1U) emit(j);
+}
+
+/// The pieces of `word` between the break positions that `forEach(emit)`
+/// reports (ascending), allocated once at their number.
+template <class String, class View, class ForEach>
+[[nodiscard]] std::vector<String> cutPieces(View word, ForEach&& forEach) {
+    Scratch<std::size_t, 64> at(word.size());
+    std::size_t count = 0;
+    forEach([&](std::size_t j) { at[count++] = j; });
+    std::vector<String> pieces;
+    pieces.reserve(count + 1);
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        pieces.emplace_back(word.substr(from, at[k] - from));
+        from = at[k];
+    }
+    pieces.emplace_back(word.substr(from));
+    return pieces;
+}
+
+/// `word` with `separator` at every break position that `forEach(emit)` reports.
+template <class String, class View, class ForEach>
+[[nodiscard]] String insertSeparators(View word, View separator, ForEach&& forEach) {
+    String out;
+    out.reserve(word.size() + 4 * separator.size());
+    std::size_t from = 0;
+    forEach([&](std::size_t j) {
+        out.append(word.substr(from, j - from));
+        out.append(separator);
+        from = j;
+    });
+    out.append(word.substr(from));
+    return out;
 }
 
 }  // namespace Text::Hyphenation::detail

@@ -30,6 +30,18 @@ void appendQuoted(std::string& out, std::u32string_view text, char32_t quote = U
 /// Appends "[a,b,c]" in decimal.
 void appendScores(std::string& out, std::span<const std::int64_t> scores);
 
+/// "[" + the items rendered at precedence 0, separated by "," + "]".
+template <class T>
+[[nodiscard]] std::string showListOf(std::span<const T> items) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i != 0) out.push_back(',');
+        out += show(items[i], 0);
+    }
+    out.push_back(']');
+    return out;
+}
+
 /// Appends the decimal form of `value`.
 void appendDecimal(std::string& out, std::int64_t value);
 
