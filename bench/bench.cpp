@@ -159,10 +159,15 @@ void BM_ParsePatterns(benchmark::State& state, Language x) {
 }
 
 void BM_MemoryAllLanguages(benchmark::State& state) {
-    const std::size_t before = mallinfo2().uordblks;
+    // Heap in use, small blocks and mmap-ed large ones alike.
+    auto inUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const std::size_t before = inUse();
     for (auto _ : state)
         for (Language x : enumFrom(firstLanguage)) benchmark::DoNotOptimize(&languageHyphenator(x));
-    state.counters["heap MB"] = double(mallinfo2().uordblks - before) / 1e6;
+    state.counters["heap MB"] = double(inUse() - before) / 1e6;
 }
 
 }  // namespace

@@ -318,6 +318,7 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
         for (std::size_t i = 0; i < t.alphabet.size(); ++i)
             t.labels.set(t.alphabet[i], std::uint16_t(i + 1));
         t.labels.shrink();
+        t.dotLabel = t.labels(U'.');
     }
     const std::size_t A = t.alphabet.size();
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -14,10 +15,11 @@ namespace Text::Hyphenation::detail {
 template <class T>
 class CodePointTable {
 public:
-    explicit CodePointTable(T fallback = T{}) : fallback_(fallback) {}
+    explicit CodePointTable(T fallback = T{}) : fallback_(fallback) { direct_.fill(fallback); }
 
     /// Sets the value of `cp`. Only used while the table is built.
     void set(char32_t cp, T value) {
+        if (cp < 256) direct_[cp] = value;
         if (cp >= kPlanes) {
             auto it = std::lower_bound(high_.begin(), high_.end(), cp,
                                        [](const auto& e, char32_t c) { return e.first < c; });
@@ -39,6 +41,7 @@ public:
 
     /// The value of `cp`.
     [[nodiscard]] T operator()(char32_t cp) const noexcept {
+        if (cp < 256) return direct_[cp];  // Latin-1, the common case, in one load
         const std::size_t hi = cp >> 8;
         if (hi < index_.size()) return blocks_[std::size_t(index_[hi]) * 256 + (cp & 0xFFU)];
         if (cp < kPlanes || high_.empty()) return fallback_;
@@ -65,6 +68,7 @@ private:
     std::vector<std::uint16_t> index_;  // block number per 256 code points; 0: the fallback block
     std::vector<T> blocks_;
     std::vector<std::pair<char32_t, T>> high_;
+    std::array<T, 256> direct_;
     T fallback_;
 };
 

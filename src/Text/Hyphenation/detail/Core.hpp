@@ -122,7 +122,7 @@ void forEachBreak(const HyphenatorRep& h, std::u32string_view word, Emit&& emit)
     const std::size_t L = n + 2;
     Scratch<std::uint16_t, 67> labels(L + 1);
     labels[L] = 0;  // ends every walk
-    const std::uint16_t dot = t.labels(U'.');
+    const std::uint16_t dot = t.dotLabel;
     labels[0] = dot;
     labels[L - 1] = dot;
     if (h.composed) {
@@ -144,7 +144,10 @@ void forEachBreak(const HyphenatorRep& h, std::u32string_view word, Emit&& emit)
     }
     const std::size_t width = L + t.longestList + 16;
     Scratch<std::uint8_t, 128> combined(width);
-    std::memset(combined.data(), 0, width);
+    if (width <= 128)
+        std::memset(combined.data(), 0, 128);  // a constant size: a few stores, no call
+    else
+        std::memset(combined.data(), 0, width);
     const std::size_t end = t.combine(labels.data(), L, combined.data());
     // Raw score j is combined entry j + 1; there are end - 2 >= n of them.
     const std::size_t last = std::min(hi, end - 3);

@@ -78,6 +78,7 @@ struct FlatTrie {
     std::vector<char32_t> alphabet;     // label - 1 -> code point, ascending
     CodePointTable<std::uint16_t> labels;  // code point -> label (0: not in the trie)
     std::uint32_t longestList = 0;      // longest merged list
+    std::uint16_t dotLabel = 0;         // the label of ".", the word boundary
     std::size_t patternCount = 0;       // nodes holding a score list of their own
 
     /// The slot of the child of `slot` with `label`, or -1.
