@@ -63,6 +63,10 @@ TEST(Reference, TrieLookupMatchesTheNaiveScorerInEveryLanguage) {
             detail::readEmbeddedFile(decodeUtf8(detail::languageFileName(x, "pat")));
         const NaivePatterns naive = naiveParse(text);
         const Patterns& trie = languageHyphenator(x).hyphenatorPatterns();
+        // The language's patterns and minimums, without its normalisation and exceptions.
+        const Hyphenator hyphenator([](char32_t c) { return c; }, trie, emptyExceptions(),
+                                    languageHyphenator(x).hyphenatorLeftMin(),
+                                    languageHyphenator(x).hyphenatorRightMin());
         // The alphabet: every letter of the patterns except ".".
         std::u32string alphabet;
         for (const auto& [letters, _] : naive.byLetters)
@@ -83,7 +87,28 @@ TEST(Reference, TrieLookupMatchesTheNaiveScorerInEveryLanguage) {
                 }
             }
             if (rng() % 10 == 0) word.push_back(U'Z');
-            ASSERT_EQ(lookupPattern(word, trie), naiveLookup(word, naive)) << u8(word);
+            const Scores raw = naiveLookup(word, naive);
+            ASSERT_EQ(lookupPattern(word, trie), raw) << u8(word);
+            // The breaks follow from the raw scores and the minimums.
+            const std::int64_t left = hyphenator.hyphenatorLeftMin(), right = hyphenator.hyphenatorRightMin();
+            std::vector<std::size_t> expected;
+            const auto n = std::int64_t(word.size());
+            if (n >= left + right)
+                for (std::int64_t j = std::max<std::int64_t>(left, 1); j <= n - right; ++j)
+                    if (j < std::int64_t(raw.size()) && raw[std::size_t(j)] % 2 != 0) expected.push_back(std::size_t(j));
+            ASSERT_EQ(hyphenationPoints(hyphenator, word), expected) << u8(word);
+            // The ready-made value, with its own normalisation, on the same word.
+            const Hyphenator& ready = languageHyphenator(x);
+            std::u32string key = word;
+            for (char32_t& c : key) c = ready.hyphenatorChars()(c);
+            if (!lookupException(key, ready.hyphenatorExceptions())) {
+                const Scores keyRaw = naiveLookup(key, naive);
+                std::vector<std::size_t> want;
+                if (n >= left + right)
+                    for (std::int64_t j = std::max<std::int64_t>(left, 1); j <= n - right; ++j)
+                        if (keyRaw[std::size_t(j)] % 2 != 0) want.push_back(std::size_t(j));
+                ASSERT_EQ(hyphenationPoints(ready, word), want) << u8(word);
+            }
         }
     }
 }

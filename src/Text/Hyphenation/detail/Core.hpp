@@ -148,7 +148,10 @@ void forEachBreak(const HyphenatorRep& h, std::u32string_view word, Emit&& emit)
         std::memset(combined.data(), 0, 128);  // a constant size: a few stores, no call
     else
         std::memset(combined.data(), 0, width);
-    const std::size_t end = t.combine(labels.data(), L, combined.data());
+    // Raw score j is combined entry j + 1, and a walk from position i only
+    // raises entries from i on: with hi < n, the walks from hi + 2 on cannot
+    // matter (nor can the length of the list, which is at least L).
+    const std::size_t end = t.combine(labels.data(), L, combined.data(), hi < n ? hi + 2 : L);
     // Raw score j is combined entry j + 1; there are end - 2 >= n of them.
     const std::size_t last = std::min(hi, end - 3);
     for (std::size_t j = lo; j <= last; ++j)

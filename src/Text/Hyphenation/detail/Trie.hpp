@@ -98,16 +98,21 @@ struct FlatTrie {
     /// The scores of every boundary of a word given as labels, framed by the
     /// "." labels: `labelsOfWord` has L = n + 2 entries and one more, a 0,
     /// behind them. `combined` must hold at least L + longestList + 16 zeroed
-    /// bytes. Returns the length of the combined list.
+    /// bytes. Returns the length of the combined list. A caller that needs
+    /// only the entries below `starts` (at most L) may pass it: the walks from
+    /// later positions are skipped, and the length returned is then a lower
+    /// bound.
     std::size_t combine(const std::uint16_t* __restrict labelsOfWord, std::size_t L,
-                        std::uint8_t* __restrict combined) const noexcept {
+                        std::uint8_t* __restrict combined,
+                        std::size_t starts = std::size_t(-1)) const noexcept {
         const std::uint32_t* __restrict s = slots.data();
         const std::uint16_t* __restrict m = merged.data();
         std::size_t end = L + lists[m[0]].length;
         // One walk per start position; each step carries the packed word of
         // the slot it reached, so a step costs a single load. The 0 label
         // behind the word ends every walk that gets there.
-        for (std::size_t i = 0; i < L; ++i) {
+        const std::size_t walks = std::min(L, starts);
+        for (std::size_t i = 0; i < walks; ++i) {
             std::uint32_t node = 0, word = s[0];
             for (std::size_t k = i;; ++k) {
                 const std::uint16_t label = labelsOfWord[k];
@@ -119,7 +124,7 @@ struct FlatTrie {
             }
             if (const std::uint16_t list = m[node]; list != 0) end = std::max(end, apply(i, list, combined));
         }
-        if (m[0] != 0) apply(L, m[0], combined);
+        if (m[0] != 0 && walks == L) apply(L, m[0], combined);
         return end;
     }
 
