@@ -13,6 +13,14 @@ void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
     detail::Scratch<char32_t, 64> text(size);
+    // ASCII, the most common case: characters and bytes coincide.
+    unsigned char any = 0;
+    for (std::size_t at = 0; at < size; ++at) any |= bytes[at];
+    if (any < 0x80) {
+        for (std::size_t at = 0; at < size; ++at) text[at] = bytes[at];
+        detail::forEachBreak(h.rep(), std::u32string_view(text.data(), size), emit);
+        return;
+    }
     detail::Scratch<std::size_t, 65> offsets(size + 1);
     std::size_t n = 0;
     for (std::size_t at = 0; at < size; ++n) {
