@@ -238,12 +238,6 @@ std::uint32_t TrieBuilder::child(std::uint32_t node, char32_t letter) {
     return found != 0 ? found : addChild(node, letter);
 }
 
-std::uint32_t TrieBuilder::path(std::u32string_view letters) {
-    std::uint32_t node = 0;
-    for (char32_t c : letters) node = child(node, c);
-    return node;
-}
-
 void TrieBuilder::setScores(std::uint32_t node, std::span<const std::int64_t> scores) {
     if (scores.empty()) {
         own_[node] = 0;
@@ -412,7 +406,6 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     std::vector<std::uint32_t> leaves;
 
     merged[0] = ownIndex[own_[0]];
-    t.patternCount = own_[0] != 0 ? 1 : 0;
     for (std::size_t q = 0; q < order.size(); ++q) {
         const std::uint32_t u = order[q];
         const std::uint32_t s = slotOf[u];
@@ -487,7 +480,6 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
             if (own == 0) {
                 merged[c] = merged[u];
             } else {
-                ++t.patternCount;
                 const std::uint32_t key = (std::uint32_t(merged[u]) << 16) | ownIndex[own];
                 auto it = mergeMemo.find(key);
                 if (it != mergeMemo.end()) {

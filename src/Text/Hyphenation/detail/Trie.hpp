@@ -79,7 +79,6 @@ struct FlatTrie {
     CodePointTable<std::uint16_t> labels;  // code point -> label (0: not in the trie)
     std::uint32_t longestList = 0;      // longest merged list
     std::uint16_t dotLabel = 0;         // the label of ".", the word boundary
-    std::size_t patternCount = 0;       // nodes holding a score list of their own
 
     /// The slot of the child of `slot` with `label`, or -1.
     [[nodiscard]] std::int64_t step(std::uint32_t slot, std::uint16_t label) const noexcept {
@@ -188,8 +187,6 @@ struct PatternCursor {
 class TrieBuilder {
 public:
     TrieBuilder();
-    /// The node of `letters`, created with empty score lists where missing.
-    std::uint32_t path(std::u32string_view letters);
     /// The child of `node` for `letter`, created when missing.
     std::uint32_t child(std::uint32_t node, char32_t letter);
     /// Whether `node` has been given a score list.
