@@ -54,17 +54,21 @@ void perWord(benchmark::State& state, std::size_t count) {
                                                        benchmark::Counter::kInvert);
 }
 
-void BM_Points(benchmark::State& state, std::string name) {
-    const WordList& list = words(name);
-    const Hyphenator& h = languageOf(name);
+// Break positions of every word of a list, in one of its two encodings.
+template <class Words>
+void points(benchmark::State& state, const Hyphenator& h, const Words& list) {
     std::vector<std::size_t> out;
     for (auto _ : state) {
-        for (const auto& w : list.codePoints) {
-            hyphenationPoints(h, w, out);
+        for (const auto& w : list) {
+            hyphenationPoints(h, std::basic_string_view<typename Words::value_type::value_type>(w), out);
             benchmark::DoNotOptimize(out.data());
         }
     }
-    perWord(state, list.codePoints.size());
+    perWord(state, list.size());
+}
+
+void BM_Points(benchmark::State& state, std::string name) {
+    points(state, languageOf(name), words(name).codePoints);
 }
 
 void BM_Hyphenate(benchmark::State& state, std::string name) {
@@ -77,16 +81,7 @@ void BM_Hyphenate(benchmark::State& state, std::string name) {
 }
 
 void BM_Utf8Points(benchmark::State& state, std::string name) {
-    const WordList& list = words(name);
-    const Hyphenator& h = languageOf(name);
-    std::vector<std::size_t> out;
-    for (auto _ : state) {
-        for (const auto& w : list.utf8) {
-            hyphenationPoints(h, std::string_view(w), out);
-            benchmark::DoNotOptimize(out.data());
-        }
-    }
-    perWord(state, list.utf8.size());
+    points(state, languageOf(name), words(name).utf8);
 }
 
 #ifdef HYPHENATION_BENCH_LIBHYPHEN

@@ -625,12 +625,16 @@ std::map<char32_t, Patterns> Patterns::patternsChildren() const {
 }
 
 std::optional<Patterns> Patterns::patternsChild(char32_t letter) const {
+    if (node_ != nullptr) {
+        // The stored handle itself, found by one search.
+        const auto& kids = node_->children;
+        auto it = std::lower_bound(kids.begin(), kids.end(), letter,
+                                   [](const auto& e, char32_t l) { return e.first < l; });
+        if (it == kids.end() || it->first != letter) return std::nullopt;
+        return it->second;
+    }
     PatternCursor c;
     if (!PatternCursor::of(*this).child(letter, c)) return std::nullopt;
-    if (node_ != nullptr) {
-        for (const auto& [l, p] : node_->children)
-            if (l == letter) return p;
-    }
     return PatternsAccess::flat(flat_, c.slot);
 }
 
