@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <map>
+
 #include "TestSupport.hpp"
 #include "Text/Hyphenation/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
@@ -51,21 +54,107 @@ TEST(Loader, Normalisation) {
     EXPECT_EQ(af(U'A'), U'a');
     EXPECT_EQ(af(U'a'), U'a');
     EXPECT_EQ(af(U'7'), U'7');
-    EXPECT_EQ(german_1996().hyphenatorChars()(U'S'), U'ß');
+    EXPECT_EQ(german_1996().hyphenatorChars()(U'S'), U's');
     EXPECT_EQ(turkish().hyphenatorChars()(U'I'), U'ı');
     EXPECT_EQ(greek_Mono().hyphenatorChars()(U'Σ'), U'σ');
-    EXPECT_EQ(greek_Poly().hyphenatorChars()(U'Ι'), U'ῷ');
+    EXPECT_EQ(greek_Poly().hyphenatorChars()(U'Ι'), U'ι');
+    EXPECT_EQ(greek_Poly().hyphenatorChars()(U'Α'), U'α');
+    EXPECT_EQ(armenian().hyphenatorChars()(U'Ե'), U'ե');
+    EXPECT_EQ(sanskrit().hyphenatorChars()(U'H'), U'h');
 
     EXPECT_EQ(detail::parseChars(U"")(U'x'), U'x');
     const detail::CharMap single = detail::parseChars(U"a\n\nb");
     EXPECT_EQ(single(U'a'), U'a');
     EXPECT_EQ(single(U'b'), U'b');
     const detail::CharMap later = detail::parseChars(U"aA\nbAB\n\r\t");
-    EXPECT_EQ(later(U'A'), U'b');
+    EXPECT_EQ(later(U'A'), U'a');  // "aA" lists A alone, "bAB" does not
     EXPECT_EQ(later(U'B'), U'b');
     EXPECT_EQ(later(U'a'), U'a');
     EXPECT_EQ(later(U'\t'), U'\r');
     EXPECT_EQ(later(U'\n'), U'\n');
+    const detail::CharMap ranks = detail::parseChars(U"xA\nyA\nzAB\nwBC\nvB\n");
+    EXPECT_EQ(ranks(U'A'), U'y');  // the later of two pairs
+    EXPECT_EQ(ranks(U'B'), U'v');  // a pair wins over later or earlier long lines
+    EXPECT_EQ(ranks(U'C'), U'w');  // no pair: the last line that lists it
+}
+
+// The map that a character file gave before pairs took precedence: the last
+// line that lists a character wins.
+std::map<char32_t, char32_t> lastLineMap(std::u32string_view text) {
+    std::map<char32_t, char32_t> map;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(U'\n', start);
+        if (end == std::u32string_view::npos) end = text.size();
+        const std::u32string_view line = text.substr(start, end - start);
+        for (std::size_t k = 1; k < line.size(); ++k) map[line[k]] = line[0];
+        start = end + 1;
+    }
+    return map;
+}
+
+// Only the capitals that a two-character line lists, and that a longer line
+// listed later, map differently from the plain last-line rule.
+TEST(Loader, PairLinesOutrankLongerLinesAndNothingElseChanges) {
+    const std::map<std::string_view, std::u32string> changed = {
+        {"de-1901", U"S"},
+        {"de-1996", U"S"},
+        {"de-ch-1901", U"S"},
+        {"el-polyton", U"ΙΆΉΥΑΗΡΩΏἈἉἊἋἌἍἎἏἨἩἪἫἬἭἮἯὨὩὪὫὬὭὮὯᾺῊῺ"},
+        {"grc", U"ΙΆΉΥΑΗΡΩΏἈἉἊἋἌἍἎἏἨἩἪἫἬἭἮἯὨὩὪὫὬὭὮὯᾺῊῺ"},
+        {"hy", U"Ե"},
+        {"sa", U"H\u0331"},
+    };
+    const std::u32string greekTo = U"ιάήυαηρωώἀἁἂἃἄἅἆἇἠἡἢἣἤἥἦἧὠὡὢὣὤὥὦὧὰὴὼ";
+    for (Language x : enumFrom(firstLanguage)) {
+        SCOPED_TRACE(languageName(x));
+        const std::u32string text =
+            decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "chr")));
+        const std::map<char32_t, char32_t> before = lastLineMap(text);
+        const CharFunction& now = languageHyphenator(x).hyphenatorChars();
+        std::u32string differing;
+        for (const auto& [c, value] : before)
+            if (now(c) != value) differing.push_back(c);
+        std::u32string expected;
+        if (auto it = changed.find(languageAffix(x)); it != changed.end()) expected = it->second;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(u8(differing), u8(expected));
+    }
+    const std::u32string greekFrom = changed.at("el-polyton");
+    for (std::size_t i = 0; i < greekFrom.size(); ++i) {
+        EXPECT_EQ(greek_Poly().hyphenatorChars()(greekFrom[i]), greekTo[i]);
+        EXPECT_EQ(greek_Ancient().hyphenatorChars()(greekFrom[i]), greekTo[i]);
+    }
+    for (const Hyphenator& de : {german_1901(), german_1996(), german_Swiss()})
+        EXPECT_EQ(de.hyphenatorChars()(U'S'), U's');
+    EXPECT_EQ(sanskrit().hyphenatorChars()(U'\u0331'), U'\u0331');
+}
+
+// Capitalised and upper-case words hyphenate as their lower-case forms.
+TEST(Loader, CapitalsHyphenateAsLowerCase) {
+    struct Case {
+        const Hyphenator& (*language)();
+        const char* word;
+        const char* lower;
+        Pieces expected;
+    } cases[] = {
+        {german_1996, "MESSE", "messe", {"MES", "SE"}},
+        {german_1996, "ERSTSEMESTER", "erstsemester", {"ERST", "SE", "MES", "TER"}},
+        {german_1996, "UNIVERSITÄTSSTADT", "universitätsstadt", {"UNI", "VER", "SI", "TÄTS", "STADT"}},
+        {german_1996, "Schmäuse", "schmäuse", {"Schmäu", "se"}},
+        {german_1901, "Silbentrennung", "silbentrennung", {"Sil", "ben", "tren", "nung"}},
+        {german_Swiss, "STRASSE", "strasse", {"STRAS", "SE"}},
+        {greek_Poly, "ΠΑΙΔΙΑ", "παιδια", {"ΠΑΙ", "ΔΙΑ"}},
+        {greek_Ancient, "ΠΑΙΔΙΑ", "παιδια", {"ΠΑΙ", "ΔΙ", "Α"}},
+        {greek_Poly, "Αίμονα", "αίμονα", {"Αί", "μο", "να"}},
+        {armenian, "Ելենա", "ելենա", {"Ե", "լե", "նա"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(pieces(c.language(), c.word), c.expected);
+        EXPECT_EQ(hyphenationPoints(c.language(), u32(c.word)),
+                  hyphenationPoints(c.language(), u32(c.lower)));
+    }
 }
 
 TEST(Loader, ValuesCarryTheTablesOfTheirLanguage) {

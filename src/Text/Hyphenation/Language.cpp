@@ -43,12 +43,18 @@ std::size_t readyMadeBuilds(Language x) noexcept {
 }
 
 CharMap parseChars(std::u32string_view text) {
-    std::vector<std::pair<char32_t, char32_t>> entries;
+    // A line of exactly two characters names the only variant of its normal
+    // form ("sS", "ιΙ"); such a line outranks a longer line that also lists
+    // the character as part of a multi-letter capital ("ßSS", "ᾀἈΙ"). Within
+    // each rank the later line wins.
+    std::vector<std::pair<char32_t, char32_t>> anyLine, pairLine;
     forEachLine(text, [&](std::u32string_view line) {
         if (line.size() < 2) return;
-        for (std::size_t k = 1; k < line.size(); ++k) entries.emplace_back(line[k], line[0]);
+        if (line.size() == 2) pairLine.emplace_back(line[1], line[0]);
+        for (std::size_t k = 1; k < line.size(); ++k) anyLine.emplace_back(line[k], line[0]);
     });
-    return CharMap(entries);
+    anyLine.insert(anyLine.end(), pairLine.begin(), pairLine.end());
+    return CharMap(anyLine);
 }
 
 std::string languageFileName(Language x, std::string_view kind) {

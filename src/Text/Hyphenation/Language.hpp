@@ -228,6 +228,15 @@ std::ostream& operator<<(std::ostream& out, Language x);
 
 /// A fresh hyphenator built from the embedded data of `x` (decompressed and
 /// parsed anew on every call). Throws `Error` if the data is damaged.
+///
+/// Its normalisation comes from the language's character file, one class per
+/// line: the first character is the normal form, each further character a
+/// variant of it ("aA", "ßSS"). A character that a line of exactly two
+/// characters lists as the only variant maps by the last such line; any other
+/// character maps by the last line that lists it; an unlisted character maps
+/// to itself. So German "S" maps to "s" (line "sS", not "ßSS"), polytonic
+/// Greek "Ι" to "ι" (not to the "ῷ" of "ῷΩΙ"), and Turkish "I" to "ı" (the
+/// later of its two pairs "iI" and "ıI").
 [[nodiscard]] Hyphenator loadHyphenator(Language x);
 
 /// The shared hyphenator of `x`, built on its first request and kept until the

@@ -109,8 +109,9 @@ static_assert(kLanguageRows[std::size_t(Language::Welsh)].affix == "cy");
 [[nodiscard]] std::size_t readyMadeBuilds(Language x) noexcept;
 
 /// The normalisation of a character file: for every line of two or more
-/// characters, each character after the first maps to the first; a later
-/// line wins.
+/// characters, each character after the first maps to the first. A character
+/// that some line of exactly two characters lists maps by the last such line;
+/// any other character maps by the last line that lists it.
 [[nodiscard]] CharMap parseChars(std::u32string_view text);
 
 /// "hyph-" + affix + "." + kind + ".txt.gz".
