@@ -107,7 +107,7 @@ TEST(Catalogue, EveryLanguageHasItsAffixMinimumsAndFiles) {
         SCOPED_TRACE(std::string(row.affix));
         EXPECT_EQ(fromEnum(row.language), index++);
         EXPECT_EQ(languageAffix(row.language), row.affix);
-        EXPECT_EQ(detail::languageMinimums(row.language),
+        EXPECT_EQ(languageMinimums(row.language),
                   (std::pair<std::int64_t, std::int64_t>{row.leftMin, row.rightMin}));
         const std::string pat = detail::readEmbeddedBytes(detail::languageFileName(row.language, "pat"));
         const std::string hyp = detail::readEmbeddedBytes(detail::languageFileName(row.language, "hyp"));

@@ -128,7 +128,7 @@ TEST(LanguageTable, AffixesAndMinimums) {
         if (a.size() == 2) ++twoLetters;
         EXPECT_GE(a.size(), 2U);
         EXPECT_LE(a.size(), 14U);
-        groups[detail::languageMinimums(x)].push_back(x);
+        groups[languageMinimums(x)].push_back(x);
     }
     EXPECT_EQ(affixes.size(), 73U);
     EXPECT_EQ(twoLetters, 53U);
@@ -137,8 +137,8 @@ TEST(LanguageTable, AffixesAndMinimums) {
     EXPECT_EQ((groups[{2, 3}].size()), 10U);
     EXPECT_EQ((groups[{1, 2}]), (std::vector<Language>{L::Afrikaans, L::Armenian, L::Georgian}));
     EXPECT_EQ((groups[{1, 3}]), (std::vector<Language>{L::Sanskrit}));
-    EXPECT_EQ(detail::languageMinimums(L::Thai), (std::pair<std::int64_t, std::int64_t>{2, 3}));
-    EXPECT_EQ(detail::languageMinimums(L::Hindi), (std::pair<std::int64_t, std::int64_t>{1, 1}));
+    EXPECT_EQ(languageMinimums(L::Thai), (std::pair<std::int64_t, std::int64_t>{2, 3}));
+    EXPECT_EQ(languageMinimums(L::Hindi), (std::pair<std::int64_t, std::int64_t>{1, 1}));
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST(Loader, ValuesCarryTheTablesOfTheirLanguage) {
     for (Language x : enumFrom(firstLanguage)) {
         const Hyphenator& h = languageHyphenator(x);
         EXPECT_EQ((std::pair{h.hyphenatorLeftMin(), h.hyphenatorRightMin()}),
-                  detail::languageMinimums(x));
+                  languageMinimums(x));
     }
 }
 

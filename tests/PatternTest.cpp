@@ -187,7 +187,14 @@ TEST(Patterns, VeryLongPatternsNeedNoDeepRecursion) {
     const Patterns parsed = parsePatterns(longPattern);
     EXPECT_EQ(inserted, parsed);
     EXPECT_EQ((inserted | parsed).patternsScores(), Scores{});
-    EXPECT_FALSE(show(parsed).empty());
+    // The rendering of the chain, built from its definition.
+    std::string expected;
+    for (int k = 0; k < 50000; ++k) expected += "Patterns [] (fromList [('a',";
+    expected += "Patterns [] (fromList [('b',Patterns [";
+    for (int k = 0; k < 50000; ++k) expected += "0,";
+    expected += "1,0] (fromList [])";
+    for (int k = 0; k < 50001; ++k) expected += ")])";
+    EXPECT_EQ(show(parsed), expected);
     EXPECT_EQ(lookupPattern(U"aab", parsed), (Scores{0, 0, 0}));
     EXPECT_EQ(lookupPattern(U"aab", inserted | parsed), (Scores{0, 0, 0}));
 }

@@ -1,5 +1,7 @@
 #include <random>
 
+#include <algorithm>
+
 #include "TestSupport.hpp"
 #include "Text/Hyphenation/Explain.hpp"
 #include "Text/Hyphenation/Utf8.hpp"
@@ -97,6 +99,37 @@ TEST(Explain, ShowsPatternsExceptionsAndMasks) {
     EXPECT_TRUE(explain(english_US(), U"abc").shortWord);
 }
 
+TEST(Explain, CitesARootPatternAtEveryBoundaryItScores) {
+    // "1" is stored at the root: it scores 1 in front of every start, so
+    // every boundary of "abcd" inside the minimums breaks because of it.
+    const Hyphenator h([](char32_t c) { return c; }, parsePatterns(U"1\nb2c\n"), emptyExceptions(), 1, 1);
+    const Explanation e = explain(h, U"abcd");
+    ASSERT_EQ(e.matches.size(), 2U);
+    EXPECT_TRUE(e.matches[0].everyPosition);
+    EXPECT_EQ(e.matches[0].pattern, U"1");
+    for (std::size_t j = 0; j <= 4; ++j) {
+        SCOPED_TRACE(j);
+        const auto& cited = e.boundaries[j].matches;
+        EXPECT_NE(std::find(cited.begin(), cited.end(), 0U), cited.end());
+    }
+    EXPECT_EQ(e.boundaries[2].matches, (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(e.pieces, (std::vector<std::u32string>{U"a", U"bc", U"d"}));
+    EXPECT_NE(describe(e).find("1 at every position"), std::string::npos);
+}
+
+TEST(Explain, ReportsOfLongWordsShowABoundedContext) {
+    const std::u32string word(5000, U'a');
+    const Hyphenator h([](char32_t c) { return c; }, parsePatterns(U"a1a\n"), emptyExceptions(), 1, 1);
+    std::size_t parts = 0, bytes = 0;
+    describe(explain(h, word), [&](std::string_view part) {
+        ++parts;
+        bytes += part.size();
+    });
+    EXPECT_GT(parts, 1U);          // streamed, not held whole
+    EXPECT_LT(bytes, 5000U * 120);  // a bounded line per boundary
+    EXPECT_EQ(bytes, describe(explain(h, word)).size());
+}
+
 TEST(FindLanguage, NamesAffixesAndTags) {
     struct Case {
         const char* name;
@@ -114,7 +147,20 @@ TEST(FindLanguage, NamesAffixesAndTags) {
         {"pt-BR", Language::Portuguese},      {"zh-Latn-pinyin", Language::Chinese},
         {"la-x-classic", Language::Latin_Classic}, {"hu", Language::Hungarian},
         {"xx", std::nullopt},                 {"", std::nullopt},
-        {"-", std::nullopt},                  {"english", std::nullopt},
+        {"-", std::nullopt},                  {"english", Language::English_US},
+        // ISO 639-2/3 codes and English names, where they name one language.
+        {"deu", Language::German_1996},       {"ger", Language::German_1996},
+        {"eng", Language::English_US},        {"fra", Language::French},
+        {"fre", Language::French},            {"ell", Language::Greek_Mono},
+        {"gre", Language::Greek_Mono},        {"german", Language::German_1996},
+        {"Greek", Language::Greek_Mono},      {"norwegian", Language::Norwegian_Bokmal},
+        {"Ancient Greek", Language::Greek_Ancient}, {"upper_sorbian", Language::Uppersorbian},
+        {"nno", Language::Norwegian_Nynorsk}, {"hun", Language::Hungarian},
+        {"germanic", std::nullopt},
+        // Malformed tags: empty subtags and foreign characters.
+        {"en--us", std::nullopt},             {"-en", std::nullopt},
+        {"en-", std::nullopt},                {"en.us", std::nullopt},
+        {"de\n", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +169,19 @@ TEST(FindLanguage, NamesAffixesAndTags) {
     for (Language x : enumFrom(firstLanguage)) {
         EXPECT_EQ(findLanguage(languageAffix(x)), x);
         EXPECT_EQ(findLanguage(languageName(x)), x);
+        for (std::string_view alias : languageAliases(x)) EXPECT_EQ(findLanguage(alias), x) << alias;
     }
+    EXPECT_EQ(languageTags(Language::German_1996), (std::vector<std::string_view>{"de", "de-de", "de-at"}));
+    EXPECT_TRUE(languageTags(Language::Hungarian).empty());
+}
+
+TEST(Catalogue, MinimumsAndNamesOfEveryValue) {
+    EXPECT_EQ(languageMinimums(Language::English_US), (std::pair<std::int64_t, std::int64_t>{2, 3}));
+    EXPECT_EQ(languageMinimums(Language::Afrikaans), (std::pair<std::int64_t, std::int64_t>{1, 2}));
+    // Values outside the enumeration are not read from the tables.
+    EXPECT_EQ(languageName(Language(99)), "");
+    EXPECT_EQ(languageAffix(Language(-1)), "");
+    EXPECT_EQ(languageMinimums(Language(73)), (std::pair<std::int64_t, std::int64_t>{0, 0}));
 }
 
 TEST(Catalogue, LicencesAndCharacters) {

@@ -35,6 +35,11 @@ sed 's/-//g' "$tmp/words.out" >"$tmp/words.back"
 cmp -s "$tmp/words" "$tmp/words.back" || fail "words mode does not give its input back"
 expect_eq "words lines" "6" "$(($(wc -l <"$tmp/words.out") + 1))"
 expect_eq "words cr" "hy-phen-ation" "$(head -n 1 "$tmp/words.out" | tr -d '\r')"
+# A CR right before the LF ends the line: "project" is still the exception
+# entry (no break), and the CR comes back after the word.
+printf 'project\r\ntable\r\nproject\r\n' >"$tmp/crlf"
+[ "$("$tool" -l en-us --words <"$tmp/crlf" | od -An -c | tr -s ' ')" = "$(printf 'project\r\nta-ble\r\nproject\r\n' | od -An -c | tr -s ' ')" ] \
+    || fail "words mode keeps CRLF line endings and looks words up without the CR"
 
 # Text mode: removing the separators gives the input back byte for byte.
 {
@@ -67,8 +72,10 @@ expect_rc "help" 0 "$tool" --help
 grep -q "usage: hyphenate" "$tmp/out" || fail "help text"
 expect_rc "version" 0 "$tool" --version
 expect_rc "list" 0 "$tool" --list-languages
-expect_eq "list lines" "73" "$(wc -l <"$tmp/out" | tr -d ' ')"
-grep -q $'^English_US\ten-us\t2\t3$' "$tmp/out" || fail "list format"
+expect_eq "list lines" "74" "$(wc -l <"$tmp/out" | tr -d ' ')"
+expect_eq "list header" $'language\taffix\tleft-min\tright-min\ttags' "$(head -n 1 "$tmp/out")"
+grep -q $'^English_US\ten-us\t2\t3\ten,en-us$' "$tmp/out" || fail "list format"
+grep -q $'^Hungarian\thu\t2\t2\t$' "$tmp/out" || fail "list without tags"
 expect_rc "licence" 0 "$tool" --licence en-gb
 [ -s "$tmp/out" ] || fail "licence text"
 expect_rc "explain" 0 "$tool" -l en --explain hyphenation table
@@ -78,6 +85,11 @@ grep -q "ta-ble" "$tmp/out" || fail "explain names the exception"
 # Errors and their exit codes.
 expect_rc "unknown language" 2 "$tool" -l klingon word
 grep -q "closest" "$tmp/err" || fail "unknown language names close matches"
+expect_rc "near miss of a name" 2 "$tool" -l germn word
+grep -q "closest: German_1996 (de-1996)" "$tmp/err" || fail "suggestions compare with names ($(cat "$tmp/err"))"
+expect_eq "english names and ISO codes" $'Sil-ben-tren-nung\nSil-ben-tren-nung\nSil-ben-tren-nung' \
+    "$("$tool" -l german Silbentrennung; "$tool" -l deu Silbentrennung; "$tool" -l ger Silbentrennung)"
+expect_rc "malformed tag" 2 "$tool" -l en--us word
 expect_rc "unknown licence language" 2 "$tool" --licence xx
 expect_rc "no language" 2 "$tool" word
 expect_rc "bad option" 2 "$tool" -l en --frobnicate word
@@ -86,6 +98,19 @@ expect_rc "missing value" 2 "$tool" -l
 expect_rc "bad number" 2 "$tool" -l en --left-min two word
 expect_rc "number overflow" 2 "$tool" -l en --left-min 99999999999999999999 word
 expect_rc "read error" 1 "$tool" -l en <"$tmp"
+if [ -w /dev/full ]; then
+    for args in --help --version --list-languages "--licence en" "-l en word" "-l en --explain word"; do
+        # shellcheck disable=SC2086
+        "$tool" $args >/dev/full 2>"$tmp/err"
+        rc=$?
+        [ "$rc" -eq 1 ] || fail "$args >/dev/full: exit $rc, expected 1"
+        grep -q "write error" "$tmp/err" || fail "$args >/dev/full: no message"
+    done
+fi
+# --explain grows linearly: a 200,000-letter word is explained at once.
+head -c 200000 /dev/zero | tr '\0' 'a' >"$tmp/long"
+"$tool" -l en --explain <"$tmp/long" >"$tmp/long.out" || fail "explain of a long word"
+[ "$(wc -c <"$tmp/long.out")" -lt 40000000 ] || fail "explain output is not linear"
 yes hyphenation | head -n 200000 >"$tmp/many"
 "$tool" -l en --words <"$tmp/many" 2>"$tmp/err" | head -n 1 >/dev/null
 rc=${PIPESTATUS[0]}

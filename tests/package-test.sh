@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 for kind in static shared; do
     shared=OFF; [ "$kind" = shared ] && shared=ON
     cmake -S "$root" -B "$work/build-$kind" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=$shared \
-        -DHYPHENATION_BUILD_TESTS=OFF -DHYPHENATION_BUILD_EXAMPLES=OFF >/dev/null
+        -DTEXT_HYPHENATION_TESTS=OFF -DTEXT_HYPHENATION_EXAMPLES=OFF >/dev/null
     cmake --build "$work/build-$kind" -j4 >/dev/null
     cmake --install "$work/build-$kind" --prefix "$work/prefix-$kind" >/dev/null
     cmake -S "$root/tests/consumer" -B "$work/consumer-$kind" -DCMAKE_PREFIX_PATH="$work/prefix-$kind" >/dev/null

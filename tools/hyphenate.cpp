@@ -21,13 +21,14 @@
 #include "Text/Hyphenation/Explain.hpp"
 #include "Text/Hyphenation/Hyphenation.hpp"
 #include "Text/Hyphenation/Utf8.hpp"
+#include "Text/Hyphenation/Version.hpp"
 #include "TextMode.hpp"
 
 using namespace Text::Hyphenation;
 
 namespace {
 
-constexpr std::string_view kVersion = "hyphenate 1.0.0";
+constexpr std::string_view kVersion = "hyphenate " TEXT_HYPHENATION_VERSION;
 
 constexpr std::string_view kUsage =
     "usage: hyphenate -l LANG [options] [WORD...]\n"
@@ -130,28 +131,42 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-Language resolveLanguage(std::string_view name) {
-    if (auto x = findLanguage(name)) return *x;
-    // The closest names, affixes first.
+// The closest names of every language: enumerator names, affixes and the
+// tags, codes and English names that findLanguage knows, each language once.
+std::string closestLanguages(std::string_view name) {
     struct Candidate {
         std::size_t distance;
-        std::string name;
+        Language language;
     };
     std::vector<Candidate> candidates;
     const std::string wanted = lower(name);
+    std::string canonical = wanted;
+    std::replace_if(canonical.begin(), canonical.end(), [](char c) { return c == '_' || c == ' '; }, '-');
     for (Language x : enumFrom(firstLanguage)) {
-        candidates.push_back({editDistance(wanted, languageAffix(x)), std::string(languageAffix(x))});
-        candidates.push_back({editDistance(wanted, lower(languageName(x))), std::string(languageName(x))});
+        std::size_t best = std::min(editDistance(wanted, lower(languageName(x))),
+                                    editDistance(canonical, languageAffix(x)));
+        for (std::string_view alias : languageAliases(x))
+            best = std::min(best, editDistance(canonical, alias));
+        candidates.push_back({best, x});
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
-    std::string message = "unknown language '" + std::string(name) + "'; closest: ";
+    std::string message;
     for (std::size_t i = 0; i < 3 && i < candidates.size(); ++i) {
         if (i != 0) message += ", ";
-        message += candidates[i].name;
+        message += languageName(candidates[i].language);
+        message += " (";
+        message += languageAffix(candidates[i].language);
+        message += ')';
     }
-    message += " (see --list-languages)";
-    throw UsageError{message, false};
+    return message;
+}
+
+Language resolveLanguage(std::string_view name) {
+    if (auto x = findLanguage(name)) return *x;
+    throw UsageError{"unknown language '" + std::string(name) + "'; closest: " +
+                         closestLanguages(name) + " (see --list-languages)",
+                     false};
 }
 
 std::int64_t parseInteger(std::string_view option, std::string_view text) {
@@ -221,10 +236,15 @@ int run(int argc, char** argv) {
         else if (!hasInline && (name == "-e" || name == "--explain")) explainMode = true;
         else if (!hasInline && name == "--list-languages") list = true;
         else if (!hasInline && (name == "-h" || name == "--help")) {
-            std::cout << kUsage;
+            Output out;
+            out.write(kUsage);
+            out.flush();
             return 0;
         } else if (!hasInline && (name == "-V" || name == "--version")) {
-            std::cout << kVersion << '\n';
+            Output out;
+            out.write(kVersion);
+            out.write("\n");
+            out.flush();
             return 0;
         } else {
             throw UsageError{"unknown option " + std::string(arg)};
@@ -233,11 +253,18 @@ int run(int argc, char** argv) {
 
     Output out;
     if (list) {
+        out.write("language\taffix\tleft-min\tright-min\ttags\n");
         for (Language x : enumFrom(firstLanguage)) {
-            const Hyphenator& h = languageHyphenator(x);
-            out.write(std::string(languageName(x)) + '\t' + std::string(languageAffix(x)) + '\t' +
-                      std::to_string(h.hyphenatorLeftMin()) + '\t' +
-                      std::to_string(h.hyphenatorRightMin()) + '\n');
+            const auto [left, right] = languageMinimums(x);
+            std::string line = std::string(languageName(x)) + '\t' + std::string(languageAffix(x)) +
+                               '\t' + std::to_string(left) + '\t' + std::to_string(right) + '\t';
+            const std::vector<std::string_view> tags = languageTags(x);
+            for (std::size_t i = 0; i < tags.size(); ++i) {
+                if (i != 0) line += ',';
+                line += tags[i];
+            }
+            line += '\n';
+            out.write(line);
         }
         out.flush();
         return 0;
@@ -259,7 +286,7 @@ int run(int argc, char** argv) {
 
     auto oneWord = [&](std::string_view word) {
         if (explainMode) {
-            out.write(describe(explain(h, decodeUtf8(word))));
+            describe(explain(h, decodeUtf8(word)), [&](std::string_view part) { out.write(part); });
         } else {
             out.write(hyphenated(h, word, separator.value_or("-")));
         }
@@ -271,7 +298,12 @@ int run(int argc, char** argv) {
         }
     } else if (words || explainMode) {
         forEachInputLine([&](std::string_view line, bool lineFeed) {
+            // A CR right before the LF ends the line with it: the word is
+            // looked up without it and the CR is written back after it.
+            const bool crlf = lineFeed && line.ends_with('\r');
+            if (crlf) line.remove_suffix(1);
             oneWord(line);
+            if (crlf && !explainMode) out.write("\r");
             if (lineFeed && !explainMode) out.write("\n");
         });
     } else {

@@ -6,6 +6,7 @@
 
 #include "Text/Hyphenation/Language.hpp"
 #include "Text/Hyphenation/Utf8.hpp"
+#include "Text/Hyphenation/Version.hpp"
 #include "Text/Hyphenation/hyphenation.h"
 
 namespace {
@@ -42,7 +43,7 @@ int guarded(int language, char* message, std::size_t size, F&& f) {
 
 extern "C" {
 
-const char* th_version(void) { return "1.0.0"; }
+const char* th_version(void) { return TEXT_HYPHENATION_VERSION; }
 
 int th_language_count(void) { return int(languageCount); }
 

@@ -4,15 +4,15 @@
 #include <stdexcept>
 #include <string>
 
-// Everything declared here is part of the library's public interface.
-#pragma GCC visibility push(default)
+#include "Text/Hyphenation/Export.hpp"
+
 
 namespace Text::Hyphenation {
 
 /// Raised by every failing operation of the library. `what()` is exactly the
 /// documented message text of the failure, for example
 /// "Malformed hyphenation score for abc" or "Could not find hyph-xx.pat.txt.gz".
-class Error : public std::runtime_error {
+class TEXT_HYPHENATION_API Error : public std::runtime_error {
 public:
     /// Makes an error whose `what()` is `message`, unchanged.
     explicit Error(const std::string& message) : std::runtime_error(message) {}
@@ -20,4 +20,3 @@ public:
 
 }  // namespace Text::Hyphenation
 
-#pragma GCC visibility pop

@@ -25,10 +25,10 @@
 #include <utility>
 #include <vector>
 
+#include "Text/Hyphenation/Export.hpp"
+
 #include "Text/Hyphenation/Pattern.hpp"
 
-// Everything declared here is part of the library's public interface.
-#pragma GCC visibility push(default)
 
 namespace Text::Hyphenation {
 
@@ -37,7 +37,7 @@ struct ExceptionNode;
 }
 
 /// An immutable map from word to score list.
-class Exceptions {
+class TEXT_HYPHENATION_API Exceptions {
 public:
     /// The empty table.
     Exceptions() noexcept;
@@ -61,49 +61,51 @@ private:
     std::size_t size_ = 0;
 };
 
+/// Structural equality of two tables (declared here so that it is exported).
+TEXT_HYPHENATION_API bool operator==(const Exceptions& a, const Exceptions& b);
+
 /// The empty table.
-[[nodiscard]] Exceptions emptyExceptions() noexcept;
+[[nodiscard]] TEXT_HYPHENATION_API Exceptions emptyExceptions() noexcept;
 
 /// The score list of a hyphenated word: per character, 1 where a "-" stands
 /// in front of it and 0 elsewhere, then a closing 0. "ta-ble" gives
 /// {0,0,1,0,0,0}; "abc-" gives {0,0,0,1}; "a--b" gives {0,1,0,0}.
-[[nodiscard]] Scores scoreException(std::u32string_view hyphenatedWord);
+[[nodiscard]] TEXT_HYPHENATION_API Scores scoreException(std::u32string_view hyphenatedWord);
 
 /// `table` with the hyphenated word added under its key (the word without its
 /// hyphens). A word already present keeps a break only where both forms have
 /// one (`zipMin` of the new list and the stored one).
-[[nodiscard]] Exceptions addException(std::u32string_view hyphenatedWord, const Exceptions& table);
+[[nodiscard]] TEXT_HYPHENATION_API Exceptions addException(std::u32string_view hyphenatedWord, const Exceptions& table);
 
 /// The table of every line of `text` (lines end at U+000A only; every line,
 /// an empty one included, is one hyphenated word).
-[[nodiscard]] Exceptions parseExceptions(std::u32string_view text);
+[[nodiscard]] TEXT_HYPHENATION_API Exceptions parseExceptions(std::u32string_view text);
 
 /// The stored list of `word`, compared code point for code point, or nothing.
-[[nodiscard]] std::optional<Scores> lookupException(std::u32string_view word,
+[[nodiscard]] TEXT_HYPHENATION_API std::optional<Scores> lookupException(std::u32string_view word,
                                                     const Exceptions& table);
 
 /// The pairwise minimum, as long as the shorter list. zipMin({0,1,1}, {1,0})
 /// gives {0,0}.
-[[nodiscard]] Scores zipMin(std::span<const std::int64_t> a, std::span<const std::int64_t> b);
+[[nodiscard]] TEXT_HYPHENATION_API Scores zipMin(std::span<const std::int64_t> a, std::span<const std::int64_t> b);
 
 /// The union of two tables; a word in both gets `zipMin` of (left, right).
-[[nodiscard]] Exceptions combine(const Exceptions& left, const Exceptions& right);
+[[nodiscard]] TEXT_HYPHENATION_API Exceptions combine(const Exceptions& left, const Exceptions& right);
 /// `combine` of two tables, as an operator.
-[[nodiscard]] Exceptions operator|(const Exceptions& left, const Exceptions& right);
+[[nodiscard]] TEXT_HYPHENATION_API Exceptions operator|(const Exceptions& left, const Exceptions& right);
 /// t1 | (t2 | (... | (tk | empty))); the empty sequence gives the empty table.
-[[nodiscard]] Exceptions combine(std::span<const Exceptions> tables);
+[[nodiscard]] TEXT_HYPHENATION_API Exceptions combine(std::span<const Exceptions> tables);
 
 /// The rendering "Exceptions (fromList [(\"word\",[0,1,0]),...])", entries
 /// ascending by word, in parentheses when `precedence` is 11 or more.
-[[nodiscard]] std::string show(const Exceptions& table, int precedence = 0);
+[[nodiscard]] TEXT_HYPHENATION_API std::string show(const Exceptions& table, int precedence = 0);
 /// The rendering of `table` at `precedence`, followed by `following`.
-[[nodiscard]] std::string showsPrec(int precedence, const Exceptions& table,
+[[nodiscard]] TEXT_HYPHENATION_API std::string showsPrec(int precedence, const Exceptions& table,
                                     std::string_view following = {});
 /// "[" + the tables rendered at precedence 0, separated by "," + "]".
-[[nodiscard]] std::string showList(std::span<const Exceptions> tables);
+[[nodiscard]] TEXT_HYPHENATION_API std::string showList(std::span<const Exceptions> tables);
 /// Writes `show(table)`.
-std::ostream& operator<<(std::ostream& out, const Exceptions& table);
+TEXT_HYPHENATION_API std::ostream& operator<<(std::ostream& out, const Exceptions& table);
 
 }  // namespace Text::Hyphenation
 
-#pragma GCC visibility pop

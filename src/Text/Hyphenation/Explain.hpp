@@ -11,15 +11,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Text/Hyphenation/Export.hpp"
+
 #include "Text/Hyphenation/Hyphenator.hpp"
 
-// Everything declared here is part of the library's public interface.
-#pragma GCC visibility push(default)
 
 namespace Text::Hyphenation {
 
@@ -28,6 +29,7 @@ struct PatternMatch {
     std::u32string pattern;   ///< the pattern as it would be written, e.g. U"hen5at"
     std::size_t start = 0;    ///< its first letter's index in the framed word (0: the leading ".")
     Scores scores;            ///< the pattern's score list
+    bool everyPosition = false;  ///< stored at the root: applies at every start position
 };
 
 /// One boundary of the word: boundary j has j letters in front of it.
@@ -54,11 +56,17 @@ struct Explanation {
 };
 
 /// The explanation of `hyphenate(h, word)`. Throws what `hyphenate` throws.
-[[nodiscard]] Explanation explain(const Hyphenator& h, std::u32string_view word);
+[[nodiscard]] TEXT_HYPHENATION_API Explanation explain(const Hyphenator& h, std::u32string_view word);
 
-/// A readable multi-line report of `e`, in UTF-8.
-[[nodiscard]] std::string describe(const Explanation& e);
+/// A readable multi-line report of `e`, in UTF-8. Each boundary line shows
+/// at most 24 characters on each side of the boundary ("..." marks the cut),
+/// so the report grows linearly with the word.
+[[nodiscard]] TEXT_HYPHENATION_API std::string describe(const Explanation& e);
+
+/// The report of `describe`, handed to `write` in parts as it is made, so a
+/// long report never needs to be held whole.
+TEXT_HYPHENATION_API void describe(const Explanation& e,
+                                   const std::function<void(std::string_view)>& write);
 
 }  // namespace Text::Hyphenation
 
-#pragma GCC visibility pop

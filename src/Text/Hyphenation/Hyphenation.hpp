@@ -13,3 +13,4 @@
 #include "Text/Hyphenation/Pattern.hpp"
 #include "Text/Hyphenation/Unicode.hpp"
 #include "Text/Hyphenation/Utf8.hpp"
+#include "Text/Hyphenation/Version.hpp"

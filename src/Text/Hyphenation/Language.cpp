@@ -33,11 +33,6 @@ std::atomic<std::size_t> buildCounts[languageCount];
 
 }  // namespace
 
-std::pair<std::int64_t, std::int64_t> languageMinimums(Language x) noexcept {
-    const LanguageRow& row = kLanguageRows[std::size_t(x)];
-    return {row.leftMin, row.rightMin};
-}
-
 std::size_t readyMadeBuilds(Language x) noexcept {
     return buildCounts[std::size_t(x)].load(std::memory_order_relaxed);
 }
@@ -117,8 +112,14 @@ LanguageRange enumFromThenTo(Language x, Language y, Language z) noexcept {
     return {a, d, (a - c) / -d + 1};
 }
 
+namespace {
+bool inEnumeration(Language x) noexcept {
+    return fromEnum(x) >= 0 && fromEnum(x) < std::int64_t(languageCount);
+}
+}  // namespace
+
 std::string_view languageName(Language x) noexcept {
-    return detail::kLanguageRows[std::size_t(x)].name;
+    return inEnumeration(x) ? detail::kLanguageRows[std::size_t(x)].name : std::string_view();
 }
 
 std::string show(Language x) { return std::string(languageName(x)); }
@@ -142,7 +143,13 @@ std::string showList(std::span<const Language> languages) {
 std::ostream& operator<<(std::ostream& out, Language x) { return out << languageName(x); }
 
 std::string_view languageAffix(Language x) noexcept {
-    return detail::kLanguageRows[std::size_t(x)].affix;
+    return inEnumeration(x) ? detail::kLanguageRows[std::size_t(x)].affix : std::string_view();
+}
+
+std::pair<std::int64_t, std::int64_t> languageMinimums(Language x) noexcept {
+    if (!inEnumeration(x)) return {0, 0};
+    const detail::LanguageRow& row = detail::kLanguageRows[std::size_t(x)];
+    return {row.leftMin, row.rightMin};
 }
 
 namespace {
@@ -151,43 +158,98 @@ std::string canonicalName(std::string_view name) {
     std::string out;
     out.reserve(name.size());
     for (char c : name) {
-        if (c == '_') c = '-';
+        if (c == '_' || c == ' ') c = '-';
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
         out.push_back(c);
     }
     return out;
 }
 
+// The names that findLanguage knows besides enumerator names and affixes.
+enum class AliasKind { Tag, Code, Name };
 struct Alias {
-    std::string_view tag;
+    std::string_view name;  // canonical: lower case, "-" between subtags
     Language language;
+    AliasKind kind;
 };
 
+using L = Language;
+constexpr AliasKind T = AliasKind::Tag, C = AliasKind::Code, N = AliasKind::Name;
 constexpr Alias kAliases[] = {
-    {"en", Language::English_US},        {"en-us", Language::English_US},
-    {"en-gb", Language::English_GB},     {"en-uk", Language::English_GB},
-    {"en-au", Language::English_GB},     {"en-ca", Language::English_GB},
-    {"en-ie", Language::English_GB},     {"en-in", Language::English_GB},
-    {"en-nz", Language::English_GB},     {"en-za", Language::English_GB},
-    {"de", Language::German_1996},       {"de-de", Language::German_1996},
-    {"de-at", Language::German_1996},    {"de-ch", Language::German_Swiss},
-    {"el", Language::Greek_Mono},        {"el-gr", Language::Greek_Mono},
-    {"sr", Language::Serbian_Cyrillic},  {"sr-latn", Language::Serbocroatian_Latin},
-    {"sh", Language::Serbocroatian_Latin}, {"bs", Language::Serbocroatian_Latin},
-    {"nb", Language::Norwegian_Bokmal},  {"no", Language::Norwegian_Bokmal},
-    {"nn", Language::Norwegian_Nynorsk}, {"la", Language::Latin},
-    {"mn", Language::Mongolian},         {"zh", Language::Chinese},
-    {"am", Language::Ethiopic},          {"ti", Language::Ethiopic},
-    {"gez", Language::Ethiopic},         {"ku", Language::Kurmanji},
+    // BCP 47 tags.
+    {"en", L::English_US, T}, {"en-us", L::English_US, T}, {"en-gb", L::English_GB, T},
+    {"en-uk", L::English_GB, T}, {"en-au", L::English_GB, T}, {"en-ca", L::English_GB, T},
+    {"en-ie", L::English_GB, T}, {"en-in", L::English_GB, T}, {"en-nz", L::English_GB, T},
+    {"en-za", L::English_GB, T}, {"de", L::German_1996, T}, {"de-de", L::German_1996, T},
+    {"de-at", L::German_1996, T}, {"de-ch", L::German_Swiss, T}, {"el", L::Greek_Mono, T},
+    {"el-gr", L::Greek_Mono, T}, {"sr", L::Serbian_Cyrillic, T},
+    {"sr-cyrl", L::Serbian_Cyrillic, T}, {"sr-latn", L::Serbocroatian_Latin, T},
+    {"sh", L::Serbocroatian_Latin, T}, {"bs", L::Serbocroatian_Latin, T},
+    {"nb", L::Norwegian_Bokmal, T}, {"no", L::Norwegian_Bokmal, T},
+    {"nn", L::Norwegian_Nynorsk, T}, {"la", L::Latin, T}, {"mn", L::Mongolian, T},
+    {"zh", L::Chinese, T}, {"am", L::Ethiopic, T}, {"ti", L::Ethiopic, T}, {"gez", L::Ethiopic, T},
+    {"ku", L::Kurmanji, T},
+    // ISO 639-2 (bibliographic and terminological) and 639-3 codes.
+    {"afr", L::Afrikaans, C}, {"hye", L::Armenian, C}, {"arm", L::Armenian, C},
+    {"asm", L::Assamese, C}, {"eus", L::Basque, C}, {"baq", L::Basque, C},
+    {"ben", L::Bengali, C}, {"bul", L::Bulgarian, C}, {"cat", L::Catalan, C},
+    {"zho", L::Chinese, C}, {"chi", L::Chinese, C}, {"hrv", L::Croatian, C},
+    {"ces", L::Czech, C}, {"cze", L::Czech, C}, {"dan", L::Danish, C}, {"nld", L::Dutch, C},
+    {"dut", L::Dutch, C}, {"eng", L::English_US, C}, {"epo", L::Esperanto, C},
+    {"est", L::Estonian, C}, {"amh", L::Ethiopic, C}, {"tir", L::Ethiopic, C},
+    {"fin", L::Finnish, C}, {"fra", L::French, C}, {"fre", L::French, C},
+    {"glg", L::Galician, C}, {"kat", L::Georgian, C}, {"geo", L::Georgian, C},
+    {"deu", L::German_1996, C}, {"ger", L::German_1996, C}, {"ell", L::Greek_Mono, C},
+    {"gre", L::Greek_Mono, C}, {"guj", L::Gujarati, C}, {"hin", L::Hindi, C},
+    {"hun", L::Hungarian, C}, {"isl", L::Icelandic, C}, {"ice", L::Icelandic, C},
+    {"ind", L::Indonesian, C}, {"ina", L::Interlingua, C}, {"gle", L::Irish, C},
+    {"ita", L::Italian, C}, {"kan", L::Kannada, C}, {"kur", L::Kurmanji, C},
+    {"lat", L::Latin, C}, {"lav", L::Latvian, C}, {"lvs", L::Latvian, C},
+    {"lit", L::Lithuanian, C}, {"mal", L::Malayalam, C}, {"mar", L::Marathi, C},
+    {"mon", L::Mongolian, C}, {"khk", L::Mongolian, C}, {"nob", L::Norwegian_Bokmal, C},
+    {"nor", L::Norwegian_Bokmal, C}, {"nno", L::Norwegian_Nynorsk, C}, {"oci", L::Occitan, C},
+    {"ori", L::Oriya, C}, {"ory", L::Oriya, C}, {"pan", L::Panjabi, C}, {"pol", L::Polish, C},
+    {"por", L::Portuguese, C}, {"ron", L::Romanian, C}, {"rum", L::Romanian, C},
+    {"roh", L::Romansh, C}, {"rus", L::Russian, C}, {"san", L::Sanskrit, C},
+    {"srp", L::Serbian_Cyrillic, C}, {"hbs", L::Serbocroatian_Latin, C},
+    {"bos", L::Serbocroatian_Latin, C}, {"slk", L::Slovak, C}, {"slo", L::Slovak, C},
+    {"slv", L::Slovenian, C}, {"spa", L::Spanish, C}, {"swe", L::Swedish, C},
+    {"tam", L::Tamil, C}, {"tel", L::Telugu, C}, {"tha", L::Thai, C}, {"tur", L::Turkish, C},
+    {"tuk", L::Turkmen, C}, {"ukr", L::Ukrainian, C}, {"cym", L::Welsh, C},
+    {"wel", L::Welsh, C},
+    // English names that are not enumerator names.
+    {"english", L::English_US, N}, {"german", L::German_1996, N},
+    {"swiss-german", L::German_Swiss, N}, {"greek", L::Greek_Mono, N},
+    {"modern-greek", L::Greek_Mono, N}, {"ancient-greek", L::Greek_Ancient, N},
+    {"norwegian", L::Norwegian_Bokmal, N}, {"bokmal", L::Norwegian_Bokmal, N},
+    {"nynorsk", L::Norwegian_Nynorsk, N}, {"serbian", L::Serbian_Cyrillic, N},
+    {"serbo-croatian", L::Serbocroatian_Latin, N}, {"serbocroatian", L::Serbocroatian_Latin, N},
+    {"bosnian", L::Serbocroatian_Latin, N}, {"upper-sorbian", L::Uppersorbian, N},
+    {"punjabi", L::Panjabi, N}, {"odia", L::Oriya, N}, {"kurdish", L::Kurmanji, N},
+    {"slovene", L::Slovenian, N}, {"amharic", L::Ethiopic, N}, {"tigrinya", L::Ethiopic, N},
+    {"castilian", L::Spanish, N}, {"flemish", L::Dutch, N}, {"mongol", L::Mongolian, N},
 };
 
-std::optional<Language> exactName(const std::string& canonical) {
+// Letters, digits and single "-" between non-empty subtags.
+bool wellFormed(std::string_view canonical) {
+    if (canonical.empty() || canonical.front() == '-' || canonical.back() == '-') return false;
+    char previous = 0;
+    for (char c : canonical) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!alnum && c != '-') return false;
+        if (c == '-' && previous == '-') return false;
+        previous = c;
+    }
+    return true;
+}
+
+std::optional<Language> exactName(std::string_view canonical) {
     for (Language x : enumFrom(firstLanguage)) {
         if (canonicalName(languageName(x)) == canonical) return x;
         if (languageAffix(x) == canonical) return x;
     }
     for (const Alias& a : kAliases)
-        if (a.tag == canonical) return a.language;
+        if (a.name == canonical) return a.language;
     return std::nullopt;
 }
 
@@ -195,7 +257,7 @@ std::optional<Language> exactName(const std::string& canonical) {
 
 std::optional<Language> findLanguage(std::string_view name) {
     std::string canonical = canonicalName(name);
-    if (canonical.empty()) return std::nullopt;
+    if (!wellFormed(canonical)) return std::nullopt;
     if (auto x = exactName(canonical)) return x;
     // BCP 47 lookup: drop subtags from the end.
     for (auto dash = canonical.rfind('-'); dash != std::string::npos && dash > 0;
@@ -205,6 +267,19 @@ std::optional<Language> findLanguage(std::string_view name) {
     }
     return std::nullopt;
 }
+
+namespace {
+std::vector<std::string_view> aliasesOf(Language x, bool tagsOnly) {
+    std::vector<std::string_view> names;
+    for (const Alias& a : kAliases)
+        if (a.language == x && (!tagsOnly || a.kind == AliasKind::Tag)) names.push_back(a.name);
+    return names;
+}
+}  // namespace
+
+std::vector<std::string_view> languageTags(Language x) { return aliasesOf(x, true); }
+
+std::vector<std::string_view> languageAliases(Language x) { return aliasesOf(x, false); }
 
 std::string languageLicence(Language x) {
     return detail::readEmbeddedBytes(detail::languageFileName(x, "lic"));
@@ -219,7 +294,7 @@ std::u32string languageCharacters(Language x) {
 }
 
 Hyphenator loadHyphenator(Language x) {
-    const auto [leftMin, rightMin] = detail::languageMinimums(x);
+    const auto [leftMin, rightMin] = languageMinimums(x);
     auto read = [x](std::string_view kind) {
         return decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, kind)));
     };

@@ -15,16 +15,18 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <ostream>
 #include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "Text/Hyphenation/Export.hpp"
 
 #include "Text/Hyphenation/Hyphenator.hpp"
 
-// Everything declared here is part of the library's public interface.
-#pragma GCC visibility push(default)
 
 namespace Text::Hyphenation {
 
@@ -116,7 +118,7 @@ inline constexpr Language lastLanguage = Language::Welsh;
 [[nodiscard]] constexpr std::int64_t fromEnum(Language x) noexcept { return std::int64_t(x); }
 /// The language with index `i`. Throws `Error` "toEnum{Language}: tag (i) is
 /// outside of enumeration's range (0,72)" when i is not within 0..72.
-[[nodiscard]] Language toEnum(std::int64_t i);
+[[nodiscard]] TEXT_HYPHENATION_API Language toEnum(std::int64_t i);
 /// Less, equal or greater by index.
 [[nodiscard]] constexpr std::strong_ordering compare(Language x, Language y) noexcept {
     return fromEnum(x) <=> fromEnum(y);
@@ -127,15 +129,15 @@ inline constexpr Language lastLanguage = Language::Welsh;
 [[nodiscard]] constexpr Language max(Language x, Language y) noexcept { return y > x ? y : x; }
 /// The next language. Throws `Error` "succ{Language}: tried to take `succ' of
 /// last tag in enumeration" for `Welsh`.
-[[nodiscard]] Language succ(Language x);
+[[nodiscard]] TEXT_HYPHENATION_API Language succ(Language x);
 /// The previous language. Throws `Error` "pred{Language}: tried to take
 /// `pred' of first tag in enumeration" for `Afrikaans`.
-[[nodiscard]] Language pred(Language x);
+[[nodiscard]] TEXT_HYPHENATION_API Language pred(Language x);
 
 /// A lazy arithmetic progression of languages; it may never end (step 0).
 /// Usable with range-for, <ranges> adaptors (`std::views::take`) and, when
 /// finite, iterator-pair constructors such as std::vector's.
-class LanguageRange {
+class TEXT_HYPHENATION_API LanguageRange {
 public:
     /// A position in the progression.
     class iterator {
@@ -163,10 +165,6 @@ public:
 
     /// The empty range.
     LanguageRange() = default;
-    /// `count` languages from index `start` in steps of `step`; a negative
-    /// count never ends.
-    LanguageRange(std::int64_t start, std::int64_t step, std::int64_t count) noexcept
-        : start_(start), step_(step), count_(count) {}
     /// The first position.
     [[nodiscard]] iterator begin() const noexcept { return {start_, step_, 0}; }
     /// The position after the last (never reached when the range is infinite).
@@ -177,54 +175,95 @@ public:
     [[nodiscard]] bool empty() const noexcept { return count_ == 0; }
 
 private:
+    // Only the enumFrom family makes ranges, so every position names a language.
+    LanguageRange(std::int64_t start, std::int64_t step, std::int64_t count) noexcept
+        : start_(start), step_(step), count_(count) {}
+    friend LanguageRange enumFrom(Language x) noexcept;
+    friend LanguageRange enumFromTo(Language x, Language y) noexcept;
+    friend LanguageRange enumFromThen(Language x, Language y) noexcept;
+    friend LanguageRange enumFromThenTo(Language x, Language y, Language z) noexcept;
     std::int64_t start_ = 0, step_ = 0, count_ = 0;
 };
 
 /// `x` and every later language, up to `Welsh`.
-[[nodiscard]] LanguageRange enumFrom(Language x) noexcept;
+[[nodiscard]] TEXT_HYPHENATION_API LanguageRange enumFrom(Language x) noexcept;
 /// `x` to `y` inclusive, ascending; empty when `x` comes after `y`.
-[[nodiscard]] LanguageRange enumFromTo(Language x, Language y) noexcept;
+[[nodiscard]] TEXT_HYPHENATION_API LanguageRange enumFromTo(Language x, Language y) noexcept;
 /// `x`, `y`, and on in steps of their distance to the end of the table (step
 /// of 0 or more) or its start (negative step); `x` repeated when `x` == `y`.
-[[nodiscard]] LanguageRange enumFromThen(Language x, Language y) noexcept;
+[[nodiscard]] TEXT_HYPHENATION_API LanguageRange enumFromThen(Language x, Language y) noexcept;
 /// The progression of `enumFromThen(x, y)`, bounded by `z`.
-[[nodiscard]] LanguageRange enumFromThenTo(Language x, Language y, Language z) noexcept;
+[[nodiscard]] TEXT_HYPHENATION_API LanguageRange enumFromThenTo(Language x, Language y, Language z) noexcept;
 
-/// The enumerator's name, e.g. "English_US".
-[[nodiscard]] std::string_view languageName(Language x) noexcept;
+/// The enumerator's name, e.g. "English_US"; empty for a value outside the
+/// enumeration (such as `Language(99)`).
+[[nodiscard]] TEXT_HYPHENATION_API std::string_view languageName(Language x) noexcept;
 /// The enumerator's name as a string.
-[[nodiscard]] std::string show(Language x);
+[[nodiscard]] TEXT_HYPHENATION_API std::string show(Language x);
 /// The name followed by `following`; the precedence is ignored.
-[[nodiscard]] std::string showsPrec(int precedence, Language x, std::string_view following = {});
+[[nodiscard]] TEXT_HYPHENATION_API std::string showsPrec(int precedence, Language x, std::string_view following = {});
 /// "[" + the names separated by "," + "]"; "[]" when empty.
-[[nodiscard]] std::string showList(std::span<const Language> languages);
+[[nodiscard]] TEXT_HYPHENATION_API std::string showList(std::span<const Language> languages);
 /// Writes the name.
-std::ostream& operator<<(std::ostream& out, Language x);
+TEXT_HYPHENATION_API std::ostream& operator<<(std::ostream& out, Language x);
 
-/// The affix that names the language's data files, e.g. "en-us", "de-1996".
-[[nodiscard]] std::string_view languageAffix(Language x) noexcept;
+/// The affix that names the language's data files, e.g. "en-us", "de-1996";
+/// empty for a value outside the enumeration.
+[[nodiscard]] TEXT_HYPHENATION_API std::string_view languageAffix(Language x) noexcept;
+
+/// The language's (leftMin, rightMin): how many characters its hyphenator
+/// keeps in front of the first break and behind the last. English_US gives
+/// (2, 3). Reads a constant table: builds nothing, allocates nothing;
+/// (0, 0) for a value outside the enumeration.
+[[nodiscard]] TEXT_HYPHENATION_API std::pair<std::int64_t, std::int64_t> languageMinimums(
+    Language x) noexcept;
+
+/// The BCP 47 tags that `findLanguage` maps to `x` by name (lower case, in
+/// table order), besides its affix: English_GB gives "en-gb", "en-uk",
+/// "en-au", ... A language without such tags gives an empty list.
+[[nodiscard]] TEXT_HYPHENATION_API std::vector<std::string_view> languageTags(Language x);
+
+/// Every name besides its enumerator name and affix that `findLanguage` maps
+/// to `x`: its BCP 47 tags, then its ISO 639 codes, then its English names,
+/// in canonical form ("de", ..., "deu", "ger", "german" for German_1996).
+[[nodiscard]] TEXT_HYPHENATION_API std::vector<std::string_view> languageAliases(Language x);
 
 /// The language named `name`, or nothing. Accepted, without regard to case
-/// and with "_" taken as "-": the enumerator name ("German_1996"), the affix
-/// ("de-1996") and BCP 47 tags. Tags map as follows: "en", "en-US" to
-/// English_US; "en-GB" and the other Commonwealth regions ("en-AU", "en-CA",
-/// "en-IE", "en-IN", "en-NZ", "en-ZA") to English_GB; "de", "de-DE", "de-AT"
-/// to German_1996; "de-CH" to German_Swiss; "el" to Greek_Mono; "sr" and
-/// "sr-Cyrl" to Serbian_Cyrillic; "sr-Latn", "sh", "bs" to
-/// Serbocroatian_Latin; "nb", "no" to Norwegian_Bokmal; "nn" to
-/// Norwegian_Nynorsk; "la" to Latin; "mn" to Mongolian; "zh" to Chinese;
-/// "am", "ti", "gez" to Ethiopic; "ku" to Kurmanji. Any other tag is
-/// shortened subtag by subtag from the end until it matches ("fr-CA" finds
-/// French, "pt-BR" Portuguese).
-[[nodiscard]] std::optional<Language> findLanguage(std::string_view name);
+/// and with "_" and " " taken as "-":
+/// - the enumerator name ("German_1996") and the affix ("de-1996");
+/// - BCP 47 tags: "en", "en-US" give English_US; "en-GB" and the other
+///   Commonwealth regions ("en-UK", "en-AU", "en-CA", "en-IE", "en-IN",
+///   "en-NZ", "en-ZA") English_GB; "de", "de-DE", "de-AT" German_1996;
+///   "de-CH" German_Swiss; "el", "el-GR" Greek_Mono; "sr", "sr-Cyrl"
+///   Serbian_Cyrillic; "sr-Latn", "sh", "bs" Serbocroatian_Latin; "nb", "no"
+///   Norwegian_Bokmal; "nn" Norwegian_Nynorsk; "la" Latin; "mn" Mongolian;
+///   "zh" Chinese; "am", "ti", "gez" Ethiopic; "ku" Kurmanji;
+/// - ISO 639-2 and 639-3 codes, both bibliographic and terminological, where
+///   they name one language: "eng" English_US, "deu"/"ger" German_1996,
+///   "fra"/"fre" French, "ell"/"gre" Greek_Mono, "nld"/"dut" Dutch,
+///   "nor"/"nob" Norwegian_Bokmal, "nno" Norwegian_Nynorsk, "srp"
+///   Serbian_Cyrillic, "hbs"/"bos" Serbocroatian_Latin, and so on for every
+///   language;
+/// - English language names, with the variant that the bare BCP 47 tag
+///   picks: "english" English_US, "german" German_1996, "greek" Greek_Mono,
+///   "ancient greek" Greek_Ancient, "norwegian"/"bokmal" Norwegian_Bokmal,
+///   "nynorsk" Norwegian_Nynorsk, "serbian" Serbian_Cyrillic,
+///   "serbo-croatian" Serbocroatian_Latin, "swiss german" German_Swiss,
+///   "upper sorbian" Uppersorbian, "punjabi" Panjabi, "odia" Oriya,
+///   "kurdish" Kurmanji, "slovene" Slovenian, "amharic" Ethiopic.
+/// Any other tag is shortened subtag by subtag from the end until it matches
+/// ("fr-CA" finds French, "pt-BR" Portuguese). A name with an empty subtag
+/// ("en--us", "-en", "en-") or a character other than ASCII letters, digits,
+/// "-", "_" and " " is malformed and gives nothing.
+[[nodiscard]] TEXT_HYPHENATION_API std::optional<Language> findLanguage(std::string_view name);
 
 /// The licence and origin notice of the language's patterns (UTF-8), which
 /// programs that embed the library may have to show.
-[[nodiscard]] std::string languageLicence(Language x);
+[[nodiscard]] TEXT_HYPHENATION_API std::string languageLicence(Language x);
 
 /// Every character that the language's character file lists, ascending:
 /// the letters that can make up a word of the language.
-[[nodiscard]] std::u32string languageCharacters(Language x);
+[[nodiscard]] TEXT_HYPHENATION_API std::u32string languageCharacters(Language x);
 
 /// A fresh hyphenator built from the embedded data of `x` (decompressed and
 /// parsed anew on every call). Throws `Error` if the data is damaged.
@@ -237,163 +276,162 @@ std::ostream& operator<<(std::ostream& out, Language x);
 /// to itself. So German "S" maps to "s" (line "sS", not "ßSS"), polytonic
 /// Greek "Ι" to "ι" (not to the "ῷ" of "ῷΩΙ"), and Turkish "I" to "ı" (the
 /// later of its two pairs "iI" and "ıI").
-[[nodiscard]] Hyphenator loadHyphenator(Language x);
+[[nodiscard]] TEXT_HYPHENATION_API Hyphenator loadHyphenator(Language x);
 
 /// The shared hyphenator of `x`, built on its first request and kept until the
 /// process ends. Safe to call from many threads: one of them builds, the others
 /// wait for that build; other languages are not held up. A failed build
 /// throws and stores nothing.
-[[nodiscard]] const Hyphenator& languageHyphenator(Language x);
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& languageHyphenator(Language x);
 
 /// The shared Afrikaans hyphenator (affix "af", minimums 1 and 2).
-[[nodiscard]] const Hyphenator& afrikaans();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& afrikaans();
 /// The shared Armenian hyphenator (affix "hy", minimums 1 and 2).
-[[nodiscard]] const Hyphenator& armenian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& armenian();
 /// The shared Assamese hyphenator (affix "as", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& assamese();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& assamese();
 /// The shared Basque hyphenator (affix "eu", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& basque();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& basque();
 /// The shared Bengali hyphenator (affix "bn", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& bengali();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& bengali();
 /// The shared Bulgarian hyphenator (affix "bg", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& bulgarian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& bulgarian();
 /// The shared Catalan hyphenator (affix "ca", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& catalan();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& catalan();
 /// The shared Chinese hyphenator (affix "zh-latn-pinyin", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& chinese();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& chinese();
 /// The shared Coptic hyphenator (affix "cop", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& coptic();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& coptic();
 /// The shared Croatian hyphenator (affix "hr", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& croatian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& croatian();
 /// The shared Czech hyphenator (affix "cs", minimums 2 and 3).
-[[nodiscard]] const Hyphenator& czech();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& czech();
 /// The shared Danish hyphenator (affix "da", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& danish();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& danish();
 /// The shared Dutch hyphenator (affix "nl", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& dutch();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& dutch();
 /// The shared English_US hyphenator (affix "en-us", minimums 2 and 3).
-[[nodiscard]] const Hyphenator& english_US();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& english_US();
 /// The shared English_GB hyphenator (affix "en-gb", minimums 2 and 3).
-[[nodiscard]] const Hyphenator& english_GB();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& english_GB();
 /// The shared Esperanto hyphenator (affix "eo", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& esperanto();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& esperanto();
 /// The shared Estonian hyphenator (affix "et", minimums 2 and 3).
-[[nodiscard]] const Hyphenator& estonian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& estonian();
 /// The shared Ethiopic hyphenator (affix "mul-ethi", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& ethiopic();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& ethiopic();
 /// The shared Finnish hyphenator (affix "fi", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& finnish();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& finnish();
 /// The shared French hyphenator (affix "fr", minimums 2 and 3).
-[[nodiscard]] const Hyphenator& french();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& french();
 /// The shared Friulan hyphenator (affix "fur", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& friulan();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& friulan();
 /// The shared Galician hyphenator (affix "gl", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& galician();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& galician();
 /// The shared Georgian hyphenator (affix "ka", minimums 1 and 2).
-[[nodiscard]] const Hyphenator& georgian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& georgian();
 /// The shared German_1901 hyphenator (affix "de-1901", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& german_1901();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& german_1901();
 /// The shared German_1996 hyphenator (affix "de-1996", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& german_1996();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& german_1996();
 /// The shared German_Swiss hyphenator (affix "de-ch-1901", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& german_Swiss();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& german_Swiss();
 /// The shared Greek_Ancient hyphenator (affix "grc", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& greek_Ancient();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& greek_Ancient();
 /// The shared Greek_Mono hyphenator (affix "el-monoton", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& greek_Mono();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& greek_Mono();
 /// The shared Greek_Poly hyphenator (affix "el-polyton", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& greek_Poly();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& greek_Poly();
 /// The shared Gujarati hyphenator (affix "gu", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& gujarati();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& gujarati();
 /// The shared Hindi hyphenator (affix "hi", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& hindi();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& hindi();
 /// The shared Hungarian hyphenator (affix "hu", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& hungarian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& hungarian();
 /// The shared Icelandic hyphenator (affix "is", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& icelandic();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& icelandic();
 /// The shared Indonesian hyphenator (affix "id", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& indonesian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& indonesian();
 /// The shared Interlingua hyphenator (affix "ia", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& interlingua();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& interlingua();
 /// The shared Irish hyphenator (affix "ga", minimums 2 and 3).
-[[nodiscard]] const Hyphenator& irish();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& irish();
 /// The shared Italian hyphenator (affix "it", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& italian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& italian();
 /// The shared Kannada hyphenator (affix "kn", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& kannada();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& kannada();
 /// The shared Kurmanji hyphenator (affix "kmr", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& kurmanji();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& kurmanji();
 /// The shared Latin hyphenator (affix "la", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& latin();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& latin();
 /// The shared Latin_Classic hyphenator (affix "la-x-classic", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& latin_Classic();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& latin_Classic();
 /// The shared Latvian hyphenator (affix "lv", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& latvian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& latvian();
 /// The shared Lithuanian hyphenator (affix "lt", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& lithuanian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& lithuanian();
 /// The shared Malayalam hyphenator (affix "ml", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& malayalam();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& malayalam();
 /// The shared Marathi hyphenator (affix "mr", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& marathi();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& marathi();
 /// The shared Mongolian hyphenator (affix "mn-cyrl", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& mongolian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& mongolian();
 /// The shared Norwegian_Bokmal hyphenator (affix "nb", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& norwegian_Bokmal();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& norwegian_Bokmal();
 /// The shared Norwegian_Nynorsk hyphenator (affix "nn", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& norwegian_Nynorsk();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& norwegian_Nynorsk();
 /// The shared Occitan hyphenator (affix "oc", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& occitan();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& occitan();
 /// The shared Oriya hyphenator (affix "or", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& oriya();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& oriya();
 /// The shared Panjabi hyphenator (affix "pa", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& panjabi();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& panjabi();
 /// The shared Piedmontese hyphenator (affix "pms", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& piedmontese();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& piedmontese();
 /// The shared Polish hyphenator (affix "pl", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& polish();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& polish();
 /// The shared Portuguese hyphenator (affix "pt", minimums 2 and 3).
-[[nodiscard]] const Hyphenator& portuguese();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& portuguese();
 /// The shared Romanian hyphenator (affix "ro", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& romanian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& romanian();
 /// The shared Romansh hyphenator (affix "rm", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& romansh();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& romansh();
 /// The shared Russian hyphenator (affix "ru", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& russian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& russian();
 /// The shared Sanskrit hyphenator (affix "sa", minimums 1 and 3).
-[[nodiscard]] const Hyphenator& sanskrit();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& sanskrit();
 /// The shared Serbian_Cyrillic hyphenator (affix "sr-cyrl", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& serbian_Cyrillic();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& serbian_Cyrillic();
 /// The shared Serbocroatian_Cyrillic hyphenator (affix "sh-cyrl", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& serbocroatian_Cyrillic();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& serbocroatian_Cyrillic();
 /// The shared Serbocroatian_Latin hyphenator (affix "sh-latn", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& serbocroatian_Latin();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& serbocroatian_Latin();
 /// The shared Slovak hyphenator (affix "sk", minimums 2 and 3).
-[[nodiscard]] const Hyphenator& slovak();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& slovak();
 /// The shared Slovenian hyphenator (affix "sl", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& slovenian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& slovenian();
 /// The shared Spanish hyphenator (affix "es", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& spanish();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& spanish();
 /// The shared Swedish hyphenator (affix "sv", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& swedish();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& swedish();
 /// The shared Tamil hyphenator (affix "ta", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& tamil();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& tamil();
 /// The shared Telugu hyphenator (affix "te", minimums 1 and 1).
-[[nodiscard]] const Hyphenator& telugu();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& telugu();
 /// The shared Thai hyphenator (affix "th", minimums 2 and 3).
-[[nodiscard]] const Hyphenator& thai();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& thai();
 /// The shared Turkish hyphenator (affix "tr", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& turkish();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& turkish();
 /// The shared Turkmen hyphenator (affix "tk", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& turkmen();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& turkmen();
 /// The shared Ukrainian hyphenator (affix "uk", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& ukrainian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& ukrainian();
 /// The shared Uppersorbian hyphenator (affix "hsb", minimums 2 and 2).
-[[nodiscard]] const Hyphenator& uppersorbian();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& uppersorbian();
 /// The shared Welsh hyphenator (affix "cy", minimums 2 and 3).
-[[nodiscard]] const Hyphenator& welsh();
+[[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& welsh();
 }  // namespace Text::Hyphenation
 
-#pragma GCC visibility pop
 
 /// A LanguageRange is a view: cheap to copy, lazy, usable with <ranges>.
 template <>

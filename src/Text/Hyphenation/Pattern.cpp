@@ -107,7 +107,7 @@ bool isEmptyTrie(const Patterns& p) {
 
 Patterns makeNode(Scores scores, std::vector<std::pair<char32_t, Patterns>> children) {
     return PatternsAccess::node(
-        std::make_shared<const PatternNode>(std::move(scores), std::move(children)));
+        std::make_shared<PatternNode>(std::move(scores), std::move(children)));
 }
 
 // `p` with the child for `letter` set to `child`.
@@ -139,6 +139,8 @@ PatternNode::~PatternNode() {
         std::shared_ptr<const PatternNode> n = std::move(pending.back());
         pending.pop_back();
         // Sole owner: nobody else can observe the node while it is dismantled.
+        // Every node is created non-const (makeNode, the builders), so taking
+        // its children through the const handle is defined.
         take(const_cast<PatternNode&>(*n).children);
     }
 }
@@ -613,7 +615,7 @@ using detail::PatternCursor;
 Patterns::Patterns() noexcept = default;
 
 Patterns::Patterns(Scores scores, const std::map<char32_t, Patterns>& children)
-    : node_(std::make_shared<const detail::PatternNode>(
+    : node_(std::make_shared<detail::PatternNode>(
           std::move(scores),
           std::vector<std::pair<char32_t, Patterns>>(children.begin(), children.end()))) {}
 

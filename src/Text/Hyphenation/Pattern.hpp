@@ -26,8 +26,8 @@
 #include <utility>
 #include <vector>
 
-// Everything declared here is part of the library's public interface.
-#pragma GCC visibility push(default)
+#include "Text/Hyphenation/Export.hpp"
+
 
 namespace Text::Hyphenation {
 
@@ -42,7 +42,7 @@ struct PatternCursor;
 
 /// One node of a pattern trie and, at the same time, the whole trie below it:
 /// a score list (empty where no pattern ends) and children keyed by code point.
-class Patterns {
+class TEXT_HYPHENATION_API Patterns {
 public:
     /// The empty trie: an empty score list and no children.
     Patterns() noexcept;
@@ -68,37 +68,40 @@ private:
     std::uint32_t slot_ = 0;
 };
 
+/// Structural equality of two tries (declared here so that it is exported).
+TEXT_HYPHENATION_API bool operator==(const Patterns& a, const Patterns& b);
+
 /// This node's score list (the record's first member).
-[[nodiscard]] Scores patternsScores(const Patterns& trie);
+[[nodiscard]] TEXT_HYPHENATION_API Scores patternsScores(const Patterns& trie);
 /// This node's children, ascending by code point (the record's second member).
-[[nodiscard]] std::map<char32_t, Patterns> patternsChildren(const Patterns& trie);
+[[nodiscard]] TEXT_HYPHENATION_API std::map<char32_t, Patterns> patternsChildren(const Patterns& trie);
 
 /// The empty trie.
-[[nodiscard]] Patterns emptyPatterns() noexcept;
+[[nodiscard]] TEXT_HYPHENATION_API Patterns emptyPatterns() noexcept;
 
 /// The score list of one pattern: the digit in front of each letter (0 where
 /// none) and the digit after the last one. ".ach4" gives {0,0,0,0,4}; "4m1p"
 /// gives {4,1,0}; "" gives {0}. A digit takes the character after it as its
 /// letter, so "a12b" gives {0,1,0,0}.
-[[nodiscard]] Scores scorePattern(std::u32string_view pattern);
+[[nodiscard]] TEXT_HYPHENATION_API Scores scorePattern(std::u32string_view pattern);
 
 /// The letters of a pattern: its characters without the digits "0" to "9".
-[[nodiscard]] std::u32string patternLetters(std::u32string_view pattern);
+[[nodiscard]] TEXT_HYPHENATION_API std::u32string patternLetters(std::u32string_view pattern);
 
 /// `trie` with `pattern` added at the node of its letters; a pattern with the
 /// same letters is replaced, not merged. Copies only the path it changes.
-[[nodiscard]] Patterns insertPattern(std::u32string_view pattern, const Patterns& trie);
+[[nodiscard]] TEXT_HYPHENATION_API Patterns insertPattern(std::u32string_view pattern, const Patterns& trie);
 
 /// The trie of every line of `text` (lines end at U+000A only). Where two lines
 /// have the same letters, the earlier line's scores are kept.
-[[nodiscard]] Patterns parsePatterns(std::u32string_view text);
+[[nodiscard]] TEXT_HYPHENATION_API Patterns parsePatterns(std::u32string_view text);
 
 /// The score list of `word`: entry j is the score of the boundary in front of
 /// letter j, entry n (for a word of n letters, when present) the score after
 /// the last letter. The word is matched between two "." boundary markers.
 /// Throws `Error` only on an internal inconsistency ("lookupPattern.scores0:
 /// Impossible (word)" or "lookupPattern.scores1: Impossible (word)").
-[[nodiscard]] Scores lookupPattern(std::u32string_view word, const Patterns& trie);
+[[nodiscard]] TEXT_HYPHENATION_API Scores lookupPattern(std::u32string_view word, const Patterns& trie);
 
 /// All elements but the last, and the last; nothing for an empty sequence.
 /// unsnoc({1,2,3}) gives ({1,2}, 3).
@@ -117,27 +120,26 @@ template <class T>
 
 /// The larger score at each index; the longer list's tail is kept.
 /// maxMerge({0,3}, {2,1,4}) gives {2,3,4}.
-[[nodiscard]] Scores maxMerge(std::span<const std::int64_t> a, std::span<const std::int64_t> b);
+[[nodiscard]] TEXT_HYPHENATION_API Scores maxMerge(std::span<const std::int64_t> a, std::span<const std::int64_t> b);
 
 /// The union of two tries: at a letter sequence present in both, the maximum
 /// merge of the two score lists. The empty trie is the identity.
-[[nodiscard]] Patterns combine(const Patterns& left, const Patterns& right);
+[[nodiscard]] TEXT_HYPHENATION_API Patterns combine(const Patterns& left, const Patterns& right);
 /// `combine` of two tries, as an operator.
-[[nodiscard]] Patterns operator|(const Patterns& left, const Patterns& right);
+[[nodiscard]] TEXT_HYPHENATION_API Patterns operator|(const Patterns& left, const Patterns& right);
 /// t1 | (t2 | (... | (tk | empty))); the empty sequence gives the empty trie.
-[[nodiscard]] Patterns combine(std::span<const Patterns> tries);
+[[nodiscard]] TEXT_HYPHENATION_API Patterns combine(std::span<const Patterns> tries);
 
 /// The rendering "Patterns [scores] (fromList [(letter,child),...])", in
 /// parentheses when `precedence` is 11 or more. Never throws on any trie.
-[[nodiscard]] std::string show(const Patterns& trie, int precedence = 0);
+[[nodiscard]] TEXT_HYPHENATION_API std::string show(const Patterns& trie, int precedence = 0);
 /// The rendering of `trie` at `precedence`, followed by `following`.
-[[nodiscard]] std::string showsPrec(int precedence, const Patterns& trie,
+[[nodiscard]] TEXT_HYPHENATION_API std::string showsPrec(int precedence, const Patterns& trie,
                                     std::string_view following = {});
 /// "[" + the tries rendered at precedence 0, separated by "," + "]".
-[[nodiscard]] std::string showList(std::span<const Patterns> tries);
+[[nodiscard]] TEXT_HYPHENATION_API std::string showList(std::span<const Patterns> tries);
 /// Writes `show(trie)`.
-std::ostream& operator<<(std::ostream& out, const Patterns& trie);
+TEXT_HYPHENATION_API std::ostream& operator<<(std::ostream& out, const Patterns& trie);
 
 }  // namespace Text::Hyphenation
 
-#pragma GCC visibility pop

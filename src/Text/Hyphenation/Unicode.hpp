@@ -12,21 +12,21 @@
 #include <string>
 #include <string_view>
 
-// Everything declared here is part of the library's public interface.
-#pragma GCC visibility push(default)
+#include "Text/Hyphenation/Export.hpp"
+
 
 namespace Text::Hyphenation {
 
 /// Decodes `bytes` leniently (see above). Example: "h\xC3\xA9" gives U"hé";
 /// "\xFF" gives U"\u00FF".
-[[nodiscard]] std::u32string decodeUtf8(std::string_view bytes);
+[[nodiscard]] TEXT_HYPHENATION_API std::u32string decodeUtf8(std::string_view bytes);
 
 /// Encodes `text` as UTF-8. A value that is not a Unicode scalar value (a
 /// surrogate or a number above U+10FFFF) is written as U+FFFD.
-[[nodiscard]] std::string encodeUtf8(std::u32string_view text);
+[[nodiscard]] TEXT_HYPHENATION_API std::string encodeUtf8(std::u32string_view text);
 
 /// Appends the UTF-8 form of one code point to `out`, as `encodeUtf8` does.
-void appendUtf8(std::string& out, char32_t codePoint);
+TEXT_HYPHENATION_API void appendUtf8(std::string& out, char32_t codePoint);
 
 namespace detail {
 
@@ -75,4 +75,3 @@ namespace detail {
 }  // namespace detail
 }  // namespace Text::Hyphenation
 
-#pragma GCC visibility pop

@@ -1,30 +1,23 @@
 #include "Text/Hyphenation/Utf8.hpp"
 
+#include <cstdint>
+
 #include "Text/Hyphenation/detail/Core.hpp"
 
 namespace Text::Hyphenation {
 
 namespace {
 
-// Decodes `utf8` once onto the stack (or the heap for long words), keeping
-// the byte offset of every character, and reports the breaks as byte offsets.
-template <class Emit>
-void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t size = utf8.size();
+// Decodes the non-ASCII characters of `utf8` once, keeping the byte offset
+// of every character (as `Offset`, 32 bits for any word under 4 GiB).
+template <class Offset, class Emit>
+void forEachDecodedBreak(const Hyphenator& h, const unsigned char* bytes, std::size_t size,
+                         Emit&& emit) {
     detail::Scratch<char32_t, 64> text(size);
-    // ASCII, the most common case: characters and bytes coincide.
-    unsigned char any = 0;
-    for (std::size_t at = 0; at < size; ++at) any |= bytes[at];
-    if (any < 0x80) {
-        for (std::size_t at = 0; at < size; ++at) text[at] = bytes[at];
-        detail::forEachBreak(h.rep(), std::u32string_view(text.data(), size), emit);
-        return;
-    }
-    detail::Scratch<std::size_t, 65> offsets(size + 1);
+    detail::Scratch<Offset, 65> offsets(size + 1);
     std::size_t n = 0;
     for (std::size_t at = 0; at < size; ++n) {
-        offsets[n] = at;
+        offsets[n] = Offset(at);
         char32_t cp;
         if (bytes[at] < 0x80) {
             cp = bytes[at];
@@ -34,9 +27,26 @@ void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
         }
         text[n] = cp;
     }
-    offsets[n] = size;
+    offsets[n] = Offset(size);
     detail::forEachBreak(h.rep(), std::u32string_view(text.data(), n),
-                         [&](std::size_t j) { emit(offsets[j]); });
+                         [&](std::size_t j) { emit(std::size_t(offsets[j])); });
+}
+
+// Reports the breaks of `utf8` as byte offsets. An ASCII word is read in
+// place; other words are decoded once.
+template <class Emit>
+void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    unsigned char any = 0;
+    for (std::size_t at = 0; at < size; ++at) any |= bytes[at];
+    if (any < 0x80) {
+        detail::forEachBreak(h.rep(), detail::AsciiWord{bytes, size}, emit);
+    } else if (size < 0xFFFFFFFFU) {
+        forEachDecodedBreak<std::uint32_t>(h, bytes, size, emit);
+    } else {
+        forEachDecodedBreak<std::size_t>(h, bytes, size, emit);
+    }
 }
 
 }  // namespace

@@ -16,26 +16,25 @@
 #include <string_view>
 #include <vector>
 
+#include "Text/Hyphenation/Export.hpp"
+
 #include "Text/Hyphenation/Hyphenator.hpp"
 
-// Everything declared here is part of the library's public interface.
-#pragma GCC visibility push(default)
 
 namespace Text::Hyphenation {
 
 /// `utf8` cut into the pieces between which a hyphen may go, as byte slices
 /// of the input. Throws `Error` as the code-point `hyphenate` does.
-[[nodiscard]] std::vector<std::string> hyphenate(const Hyphenator& h, std::string_view utf8);
+[[nodiscard]] TEXT_HYPHENATION_API std::vector<std::string> hyphenate(const Hyphenator& h, std::string_view utf8);
 
 /// The break positions of `utf8` as byte offsets (each the start of the
 /// character after the break), ascending. `out` is cleared and reused.
-void hyphenationPoints(const Hyphenator& h, std::string_view utf8, std::vector<std::size_t>& out);
+TEXT_HYPHENATION_API void hyphenationPoints(const Hyphenator& h, std::string_view utf8, std::vector<std::size_t>& out);
 
 /// `utf8` with `separator` inserted at every break position; by default the
 /// soft hyphen U+00AD.
-[[nodiscard]] std::string hyphenated(const Hyphenator& h, std::string_view utf8,
+[[nodiscard]] TEXT_HYPHENATION_API std::string hyphenated(const Hyphenator& h, std::string_view utf8,
                                      std::string_view separator = "\u00AD");
 
 }  // namespace Text::Hyphenation
 
-#pragma GCC visibility pop

@@ -81,10 +81,28 @@ struct Window {
     return unsigned(h >> 54);  // 0..1023
 }
 
+/// The characters of an ASCII byte string, read in place as code points.
+struct AsciiWord {
+    const unsigned char* bytes;
+    std::size_t length;
+    [[nodiscard]] std::size_t size() const noexcept { return length; }
+    [[nodiscard]] char32_t operator[](std::size_t k) const noexcept { return bytes[k]; }
+};
+
+/// `word` as a string of its own (only for an error message).
+template <class Word>
+[[nodiscard]] std::u32string copyWord(const Word& word) {
+    std::u32string out(word.size(), U'\0');
+    for (std::size_t k = 0; k < word.size(); ++k) out[k] = word[k];
+    return out;
+}
+
 /// Calls `emit(j)` for every break position j of `word`, ascending, with the
-/// normalisation applied to each character for the lookups.
-template <class Emit>
-void forEachBreak(const HyphenatorRep& h, std::u32string_view word, Emit&& emit) {
+/// normalisation applied to each character for the lookups. `Word` is any
+/// sequence of code points with size() and operator[] (a u32string_view, or
+/// an ASCII byte string read in place).
+template <class Word, class Emit>
+void forEachBreak(const HyphenatorRep& h, const Word& word, Emit&& emit) {
     const std::size_t n = word.size();
     if (n == 0) return;
     if (Int128(n) < Int128(h.leftMin) + Int128(h.rightMin)) return;
@@ -95,7 +113,7 @@ void forEachBreak(const HyphenatorRep& h, std::u32string_view word, Emit&& emit)
     const auto lo = std::size_t(w.lo), hi = std::size_t(w.hi);
 
     auto fromList = [&](const std::int64_t* raw, std::size_t size) {
-        if (h.leftMin <= 0 && size == 0) throwMalformed(word);
+        if (h.leftMin <= 0 && size == 0) throwMalformed(copyWord(word));
         const std::size_t last = std::min(hi, size - 1);
         for (std::size_t j = lo; size != 0 && j <= last; ++j)
             if (raw[j] % 2 != 0) emit(j);

@@ -102,9 +102,6 @@ static_assert(kLanguageRows.size() == languageCount);
 static_assert(kLanguageRows[std::size_t(Language::English_US)].name == "English_US");
 static_assert(kLanguageRows[std::size_t(Language::Welsh)].affix == "cy");
 
-/// The language's (leftMin, rightMin).
-[[nodiscard]] std::pair<std::int64_t, std::int64_t> languageMinimums(Language x) noexcept;
-
 /// How many times the ready-made value of `x` has been built (0 or 1).
 [[nodiscard]] std::size_t readyMadeBuilds(Language x) noexcept;
 

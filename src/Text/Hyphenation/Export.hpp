@@ -1,0 +1,10 @@
+// The mark that exports a declaration from the shared library.
+#pragma once
+
+/// Put on every public class and function: the shared library exports what
+/// carries it and hides everything else.
+#if defined(__GNUC__) || defined(__clang__)
+#define TEXT_HYPHENATION_API __attribute__((visibility("default")))
+#else
+#define TEXT_HYPHENATION_API
+#endif
