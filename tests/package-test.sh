@@ -1,33 +1,53 @@
 #!/usr/bin/env bash
-# Installs the package into a temporary prefix, once static and once shared,
-# and builds and runs a separate consumer project (CMake and pkg-config).
+# Installs the package into a non-default prefix, once static and once shared,
+# and builds and runs consumers against it: a CMake project that uses every
+# public header, and C and C++ programs linked through pkg-config (with
+# --static for the static library). Then an add_subdirectory consumer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for kind in static shared; do
     shared=OFF; [ "$kind" = shared ] && shared=ON
+    prefix="$work/opt/texthyphenation-$kind"
     cmake -S "$root" -B "$work/build-$kind" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=$shared \
         -DTEXT_HYPHENATION_TESTS=OFF -DTEXT_HYPHENATION_EXAMPLES=OFF >/dev/null
     cmake --build "$work/build-$kind" -j4 >/dev/null
-    cmake --install "$work/build-$kind" --prefix "$work/prefix-$kind" >/dev/null
-    cmake -S "$root/tests/consumer" -B "$work/consumer-$kind" -DCMAKE_PREFIX_PATH="$work/prefix-$kind" >/dev/null
+    cmake --install "$work/build-$kind" --prefix "$prefix" >/dev/null
+    libdir=$(dirname "$(find "$prefix" -name 'libtexthyphenation.*' | head -n 1)")
+    export LD_LIBRARY_PATH="$libdir"
+
+    cmake -S "$root/tests/consumer" -B "$work/consumer-$kind" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
     cmake --build "$work/consumer-$kind" >/dev/null
-    LD_LIBRARY_PATH="$work/prefix-$kind/lib" "$work/consumer-$kind/consumer"
-    PKG_CONFIG_PATH="$work/prefix-$kind/lib/pkgconfig" pkg-config --exists texthyphenation
-    "$work/prefix-$kind/bin/hyphenate" -l en hyphenation >/dev/null
-    echo "package ($kind): ok"
+    "$work/consumer-$kind/consumer" >/dev/null
+
+    export PKG_CONFIG_PATH="$libdir/pkgconfig"
+    flags=""; [ "$kind" = static ] && flags="--static"
+    cflags=$(pkg-config --cflags texthyphenation)
+    included=$(realpath -m "$(echo "$cflags" | sed 's/^ *-I//; s/ *$//')")
+    [ "$included" = "$(realpath "$prefix/include")" ] || { echo "pkg-config --cflags names [$cflags], not $prefix/include"; exit 1; }
+    # shellcheck disable=SC2086
+    gcc -std=c99 $cflags "$root/tests/consumer/main.c" -o "$work/c-$kind" $(pkg-config $flags --libs texthyphenation)
+    "$work/c-$kind" >/dev/null
+    # shellcheck disable=SC2086
+    g++ -std=c++20 $cflags "$root/tests/consumer/main.cpp" -o "$work/cxx-$kind" \
+        $(pkg-config $flags --libs texthyphenation)
+    "$work/cxx-$kind" >/dev/null
+    "$prefix/bin/hyphenate" -l en hyphenation >/dev/null
+    unset LD_LIBRARY_PATH
+    echo "package ($kind, prefix $(basename "$prefix")): CMake consumer, pkg-config C and C++ consumers ok"
 done
 cmake -S "$root/tests/subdirectory" -B "$work/subdirectory" -DHYPHENATION_SOURCE="$root" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/subdirectory" -j4 --target consumer >/dev/null
-"$work/subdirectory/consumer"
+"$work/subdirectory/consumer" >/dev/null
 echo "add_subdirectory: ok"
-lib=$(ls "$work"/prefix-shared/lib/libtexthyphenation.so.1* | head -n 1)
+lib=$(find "$work/opt/texthyphenation-shared" -name 'libtexthyphenation.so.1*' | head -n 1)
 soname=$(objdump -p "$lib" | awk '/SONAME/ {print $2}')
 [ "$soname" = "libtexthyphenation.so.1" ] || { echo "unexpected SONAME $soname"; exit 1; }
 # Only the public interface is exported: no internal symbol leaks.
-if nm -DC --defined-only "$lib" | grep -q 'Hyphenation::detail::\(readEmbedded\|TrieBuilder\|gunzip\)'; then
-    echo "internal symbols are exported"; exit 1
+if nm -DC --defined-only "$lib" | grep -q 'Hyphenation::detail::'; then
+    echo "internal symbols are exported:"; nm -DC --defined-only "$lib" | grep 'Hyphenation::detail::' | head
+    exit 1
 fi
 echo "shared library: SONAME $soname, internal symbols hidden"

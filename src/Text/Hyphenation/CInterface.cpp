@@ -39,6 +39,11 @@ int guarded(int language, char* message, std::size_t size, F&& f) {
     return TH_FAILED;
 }
 
+int invalidWord(char* message, std::size_t size) {
+    report(message, size, "the word is NULL but its length is not 0");
+    return TH_INVALID_ARGUMENT;
+}
+
 }  // namespace
 
 extern "C" {
@@ -64,6 +69,7 @@ const char* th_language_name(int language) {
 
 int th_hyphenation_points(int language, const char* word, size_t length, size_t* offsets,
                           size_t capacity, size_t* count, char* message, size_t message_size) {
+    if (word == nullptr && length != 0) return invalidWord(message, message_size);
     return guarded(language, message, message_size, [&](const Hyphenator& h) {
         thread_local std::vector<std::size_t> points;
         hyphenationPoints(h, std::string_view(word == nullptr ? "" : word, word == nullptr ? 0 : length),
@@ -80,6 +86,7 @@ int th_hyphenation_points(int language, const char* word, size_t length, size_t*
 
 int th_hyphenate(int language, const char* word, size_t length, const char* separator, char* out,
                  size_t capacity, size_t* needed, char* message, size_t message_size) {
+    if (word == nullptr && length != 0) return invalidWord(message, message_size);
     return guarded(language, message, message_size, [&](const Hyphenator& h) {
         const std::string result =
             hyphenated(h, std::string_view(word == nullptr ? "" : word, word == nullptr ? 0 : length),
