@@ -6,6 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "../tests/NaiveRules.hpp"
 #include "Text/Hyphenation/Hyphenation.hpp"
 
 #define FUZZ_CHECK(condition)                                                         \
@@ -29,16 +35,16 @@ inline std::pair<std::string_view, std::string_view> split(std::string_view in, 
 }
 
 /// The lines of a text, as the library splits them.
-inline std::vector<std::u32string> lines(std::u32string_view text) {
-    std::vector<std::u32string> out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(U'\n', start);
-        if (end == std::u32string_view::npos) end = text.size();
-        out.emplace_back(text.substr(start, end - start));
-        start = end + 1;
+using naive::lines;
+
+/// A left or right minimum: mostly small, sometimes a 64-bit extreme.
+inline std::int64_t minimum(FuzzedDataProvider& in) {
+    switch (in.ConsumeIntegralInRange<int>(0, 7)) {
+        case 0: return std::numeric_limits<std::int64_t>::max();
+        case 1: return std::numeric_limits<std::int64_t>::min();
+        case 2: return in.ConsumeIntegral<std::int64_t>();
+        default: return in.ConsumeIntegralInRange<std::int64_t>(-3, 6);
     }
-    return out;
 }
 
 template <class Piece, class Word>

@@ -1,7 +1,6 @@
 // Exception texts to tables, checked exactly against the naive model: every
 // key's list is the pairwise minimum of its spellings, also after combining
 // two different tables; the fold of adds equals the parse.
-#include "../tests/NaiveRules.hpp"
 #include "FuzzSupport.hpp"
 
 using namespace fuzzsupport;

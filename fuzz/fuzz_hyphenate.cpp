@@ -9,19 +9,6 @@
 
 using namespace fuzzsupport;
 
-namespace {
-
-std::int64_t minimum(FuzzedDataProvider& in) {
-    switch (in.ConsumeIntegralInRange<int>(0, 5)) {
-        case 0: return std::numeric_limits<std::int64_t>::max();
-        case 1: return std::numeric_limits<std::int64_t>::min();
-        case 2: return in.ConsumeIntegral<std::int64_t>();
-        default: return in.ConsumeIntegralInRange<std::int64_t>(-3, 6);
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
     const std::int64_t left = minimum(in), right = minimum(in);

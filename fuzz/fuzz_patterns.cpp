@@ -2,7 +2,6 @@
 // (flat) trie equals the fold of inserts (persistent); lookups equal the
 // model's, also after combining two different tries, one of which carries
 // scores far above 255 built through the node constructor.
-#include "../tests/NaiveRules.hpp"
 #include "FuzzSupport.hpp"
 
 using namespace fuzzsupport;

@@ -7,7 +7,6 @@
 
 #include <limits>
 
-#include "../tests/NaiveRules.hpp"
 #include "FuzzSupport.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
 
@@ -27,15 +26,6 @@ std::u32string text(FuzzedDataProvider& in, std::size_t most) {
     for (std::size_t k = 0; k < n && in.remaining_bytes() > 0; ++k)
         out.push_back(kAlphabet[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kAlphabet) - 1)]);
     return out;
-}
-
-std::int64_t minimum(FuzzedDataProvider& in) {
-    switch (in.ConsumeIntegralInRange<int>(0, 7)) {
-        case 0: return std::numeric_limits<std::int64_t>::max();
-        case 1: return std::numeric_limits<std::int64_t>::min();
-        case 2: return in.ConsumeIntegral<std::int64_t>();
-        default: return in.ConsumeIntegralInRange<std::int64_t>(-2, 4);
-    }
 }
 
 }  // namespace

@@ -2,9 +2,7 @@
 // deeply enough to overflow the stack.
 #include <chrono>
 
-#include <algorithm>
-#include <map>
-
+#include "NaiveRules.hpp"
 #include "TestSupport.hpp"
 #include "Text/Hyphenation/Utf8.hpp"
 
@@ -40,27 +38,11 @@ TEST(HostileInput, AMillionLinePatternText) {
     }
     const Patterns t = parsePatterns(text);
     const Hyphenator h([](char32_t c) { return c; }, t, emptyExceptions(), 1, 1);
-    // The expected breaks from the definition: the first line of each letter
-    // sequence counts; every pattern found in the framed word raises the
-    // boundaries it scores.
-    const std::u32string word = U"abcdefgabcdefg", framed = U"." + word + U".";
-    std::map<std::u32string, Scores> first;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find(U'\n', start);
-        const std::u32string_view line = std::u32string_view(text).substr(start, end - start);
-        first.emplace(patternLetters(line), scorePattern(line));
-        start = end + 1;
-    }
-    std::vector<std::int64_t> combined(framed.size() + 1, 0);
-    for (const auto& [letters, scores] : first)
-        for (std::size_t at = framed.find(letters); at != std::u32string::npos;
-             at = framed.find(letters, at + 1))
-            for (std::size_t k = 0; k < scores.size(); ++k)
-                combined[at + k] = std::max(combined[at + k], scores[k]);
-    std::vector<std::size_t> expected;
-    for (std::size_t j = 1; j + 1 <= word.size(); ++j)
-        if (combined[j + 1] % 2 != 0) expected.push_back(j);
-    EXPECT_EQ(hyphenationPoints(h, word), expected);
+    // The expected breaks from the naive model of the rules.
+    const std::u32string word = U"abcdefgabcdefg";
+    const auto expected = naive::breaks(word, {}, naive::parsePatterns(text), {}, 1, 1);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(hyphenationPoints(h, word), *expected);
 }
 
 TEST(HostileInput, PatternsOfThousandsOfCharactersAndHugeExceptionLines) {

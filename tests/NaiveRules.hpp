@@ -96,7 +96,16 @@ inline Patterns combinePatterns(const Patterns& a, const Patterns& b) {
 
 /// The raw score list of `word`: every pattern at every start position of
 /// "." + word + ".", the root's list also after the end, the maximum taken.
-inline Scores lookupPattern(std::u32string_view word, const Patterns& p) {
+/// The longest letter sequence of a set of patterns.
+inline std::size_t longestPattern(const Patterns& p) {
+    std::size_t longest = 0;
+    for (const auto& entry : p) longest = std::max(longest, entry.first.size());
+    return longest;
+}
+
+/// `longest`, when given, is `longestPattern(p)`: no longer sequence can match.
+inline Scores lookupPattern(std::u32string_view word, const Patterns& p,
+                            std::optional<std::size_t> given = std::nullopt) {
     std::u32string s = U".";
     s.append(word).append(U".");
     const std::size_t L = s.size();
@@ -111,8 +120,7 @@ inline Scores lookupPattern(std::u32string_view word, const Patterns& p) {
                 combined.push_back(sc[k]);
         }
     };
-    std::size_t longest = 0;  // no pattern is longer: the rest cannot match
-    for (const auto& entry : p) longest = std::max(longest, entry.first.size());
+    const std::size_t longest = given ? *given : longestPattern(p);
     for (std::size_t i = 0; i <= L; ++i)
         for (std::size_t len = 0; i + len <= L && len <= longest; ++len) {
             if (len == 0 && i == L) {

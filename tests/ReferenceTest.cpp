@@ -4,6 +4,7 @@
 #include <map>
 #include <random>
 
+#include "NaiveRules.hpp"
 #include "TestSupport.hpp"
 #include "Text/Hyphenation/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
@@ -12,48 +13,8 @@ namespace {
 
 using namespace testsupport;
 
-struct NaivePatterns {
-    std::map<std::u32string, Scores> byLetters;  // first line wins
-    std::size_t longest = 0;
-};
-
-NaivePatterns naiveParse(std::u32string_view text) {
-    NaivePatterns out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(U'\n', start);
-        if (end == std::u32string_view::npos) end = text.size();
-        const auto line = text.substr(start, end - start);
-        const std::u32string letters = patternLetters(line);
-        out.longest = std::max(out.longest, letters.size());
-        out.byLetters.try_emplace(letters, scorePattern(line));
-        start = end + 1;
-    }
-    return out;
-}
-
-// The same rule, written the slow way.
-Scores naiveLookup(std::u32string_view word, const NaivePatterns& p) {
-    std::u32string s = U".";
-    s.append(word).append(U".");
-    const std::size_t L = s.size();
-    Scores combined(L, 0);
-    auto root = p.byLetters.find(U"");
-    auto put = [&](std::size_t at, const Scores& sc) {
-        if (combined.size() < at + sc.size()) combined.resize(at + sc.size(), INT64_MIN);
-        for (std::size_t k = 0; k < sc.size(); ++k)
-            combined[at + k] = std::max(combined[at + k], sc[k]);
-    };
-    for (std::size_t i = 0; i < L; ++i) {
-        if (root != p.byLetters.end()) put(i, root->second);
-        for (std::size_t len = 1; i + len <= L && len <= p.longest; ++len) {
-            auto it = p.byLetters.find(s.substr(i, len));
-            if (it != p.byLetters.end()) put(i, it->second);
-        }
-    }
-    if (root != p.byLetters.end()) put(L, root->second);
-    return Scores(combined.begin() + 1, combined.end() - 1);
-}
+using NaivePatterns = naive::Patterns;
+const auto naiveParse = naive::parsePatterns;
 
 TEST(Reference, TrieLookupMatchesTheNaiveScorerInEveryLanguage) {
     std::mt19937 rng(20261218);
@@ -62,6 +23,10 @@ TEST(Reference, TrieLookupMatchesTheNaiveScorerInEveryLanguage) {
         const std::u32string text =
             detail::readEmbeddedFile(decodeUtf8(detail::languageFileName(x, "pat")));
         const NaivePatterns naive = naiveParse(text);
+        const std::size_t longest = naive::longestPattern(naive);
+        auto naiveLookup = [longest](std::u32string_view w, const NaivePatterns& p) {
+            return naive::lookupPattern(w, p, longest);
+        };
         const Patterns& trie = languageHyphenator(x).hyphenatorPatterns();
         // The language's patterns and minimums, without its normalisation and exceptions.
         const Hyphenator hyphenator([](char32_t c) { return c; }, trie, emptyExceptions(),
@@ -69,12 +34,12 @@ TEST(Reference, TrieLookupMatchesTheNaiveScorerInEveryLanguage) {
                                     languageHyphenator(x).hyphenatorRightMin());
         // The alphabet: every letter of the patterns except ".".
         std::u32string alphabet;
-        for (const auto& [letters, _] : naive.byLetters)
+        for (const auto& [letters, _] : naive)
             for (char32_t c : letters)
                 if (c != U'.' && alphabet.find(c) == std::u32string::npos) alphabet.push_back(c);
         // Words built from pieces of real patterns hit deep paths.
         std::vector<std::u32string> pieces;
-        for (const auto& [letters, _] : naive.byLetters) pieces.push_back(letters);
+        for (const auto& [letters, _] : naive) pieces.push_back(letters);
         for (int k = 0; k < 300; ++k) {
             std::u32string word;
             const int parts = 1 + int(rng() % 4);
@@ -136,7 +101,7 @@ TEST(Reference, PersistentTriesMatchTheNaiveScorer) {
             std::u32string word;
             const int len = int(rng() % 7);
             for (int q = 0; q < len; ++q) word.push_back(U"abc."[rng() % 4]);
-            const Scores expected = naiveLookup(word, naive);
+            const Scores expected = naive::lookupPattern(word, naive);
             ASSERT_EQ(lookupPattern(word, parsed), expected) << u8(text) << " / " << u8(word);
             ASSERT_EQ(lookupPattern(word, inserted), expected) << u8(text) << " / " << u8(word);
             const Hyphenator viaFlat([](char32_t c) { return c; }, parsed, emptyExceptions(), 1, 1);
