@@ -20,9 +20,9 @@
 
 #include "Text/Hyphenation/Explain.hpp"
 #include "Text/Hyphenation/Hyphenation.hpp"
+#include "Text/Hyphenation/RunningText.hpp"
 #include "Text/Hyphenation/Utf8.hpp"
 #include "Text/Hyphenation/Version.hpp"
-#include "TextMode.hpp"
 
 using namespace Text::Hyphenation;
 
@@ -32,23 +32,46 @@ constexpr std::string_view kVersion = "hyphenate " TEXT_HYPHENATION_VERSION;
 
 constexpr std::string_view kUsage =
     "usage: hyphenate -l LANG [options] [WORD...]\n"
+    "       hyphenate --html [-l LANG] [options] < page.html\n"
     "\n"
     "Hyphenates each WORD (one output line each) or else standard input. In text\n"
     "mode, the default for standard input, every run of the language's letters is\n"
-    "hyphenated and everything else is copied unchanged; a word that already holds\n"
-    "a soft hyphen (U+00AD) is left as it is.\n"
+    "hyphenated and everything else is copied unchanged; URLs, e-mail addresses,\n"
+    "file paths and identifiers are left alone, and so is a word that already\n"
+    "holds a soft hyphen. Removing the separators gives the input back exactly.\n"
     "\n"
     "options:\n"
-    "  -l, --language LANG   language: enumerator (German_1996), affix (de-1996) or\n"
-    "                        BCP 47 tag (de, en-GB); see --list-languages\n"
-    "  -w, --words           standard input holds one word per line (lines end at\n"
-    "                        line feeds only; nothing is trimmed)\n"
+    "  -l, --language LANG   language: enumerator (German_1996), affix (de-1996),\n"
+    "                        BCP 47 tag (de, en-GB), ISO 639 code (deu) or English\n"
+    "                        name (german); see --list-languages. With --html, the\n"
+    "                        language of text outside every lang attribute\n"
+    "  -w, --words           standard input holds one word per line (a CR before\n"
+    "                        the LF is kept but not looked up; nothing is trimmed)\n"
     "  -s, --separator S     text put at each break; default \"-\" for WORDs and\n"
-    "                        --words, U+00AD SOFT HYPHEN for text mode\n"
+    "                        --words, U+00AD SOFT HYPHEN for text and HTML mode\n"
+    "                        (--separator '&shy;' writes the entity)\n"
     "      --left-min N      least number of characters before the first break\n"
     "      --right-min N     least number of characters after the last break\n"
     "  -e, --explain         show why each word breaks where it does\n"
-    "      --list-languages  list enumerator, affix and minimums of every language\n"
+    "\n"
+    "text and HTML mode:\n"
+    "      --html            standard input is an HTML or XHTML document: only its\n"
+    "                        text is hyphenated, each element in the language of\n"
+    "                        its lang attribute; script, style, pre, code, kbd,\n"
+    "                        samp, var, textarea, svg, math and title are left alone\n"
+    "      --skip-class NAME leave elements of class NAME alone (repeatable;\n"
+    "                        default: donthyphenate)\n"
+    "      --min-length N    leave words of fewer than N characters alone (default 0)\n"
+    "      --skip-all-caps   leave words in capitals alone (NASA)\n"
+    "      --skip-capitalised\n"
+    "                        leave every word that holds a capital alone\n"
+    "      --no-skip-urls    hyphenate URLs too\n"
+    "      --no-skip-emails  hyphenate e-mail addresses too\n"
+    "      --no-skip-paths   hyphenate file paths too\n"
+    "      --no-skip-identifiers\n"
+    "                        hyphenate words with digits, underscores or camelCase\n"
+    "\n"
+    "      --list-languages  list every language: enumerator, affix, minimums, tags\n"
     "      --licence LANG    print the licence notice of a language's patterns\n"
     "  -h, --help            show this help\n"
     "  -V, --version         show the version\n"
@@ -198,10 +221,19 @@ void forEachInputLine(F&& f) {
     if (!line.empty()) f(std::string_view(line), false);
 }
 
+// Reads all of standard input.
+std::string readAll() {
+    std::string all, chunk;
+    while (readChunk(chunk)) all += chunk;
+    return all;
+}
+
 int run(int argc, char** argv) {
     std::optional<std::string> languageName_, separator, licence;
     std::optional<std::int64_t> leftMin, rightMin;
-    bool words = false, explainMode = false, list = false;
+    bool words = false, explainMode = false, list = false, html = false;
+    TextOptions text;
+    std::vector<std::string> skipClasses;
     std::vector<std::string> operands;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -227,20 +259,35 @@ int run(int argc, char** argv) {
             if (i + 1 >= argc) throw UsageError{"option " + std::string(name) + " needs a value"};
             return argv[++i];
         };
+        auto flag = [&](std::string_view a, std::string_view b = {}) {
+            return !hasInline && (name == a || (!b.empty() && name == b));
+        };
         if (name == "-l" || name == "--language") languageName_ = value();
         else if (name == "-s" || name == "--separator") separator = value();
         else if (name == "--left-min") leftMin = parseInteger(name, value());
         else if (name == "--right-min") rightMin = parseInteger(name, value());
         else if (name == "--licence" || name == "--license") licence = value();
-        else if (!hasInline && (name == "-w" || name == "--words")) words = true;
-        else if (!hasInline && (name == "-e" || name == "--explain")) explainMode = true;
-        else if (!hasInline && name == "--list-languages") list = true;
-        else if (!hasInline && (name == "-h" || name == "--help")) {
+        else if (name == "--min-length") {
+            const std::int64_t n = parseInteger(name, value());
+            if (n < 0) throw UsageError{"invalid number for --min-length: '" + std::to_string(n) + "'"};
+            text.minWordLength = std::size_t(n);
+        } else if (name == "--skip-class") skipClasses.push_back(value());
+        else if (flag("-w", "--words")) words = true;
+        else if (flag("-e", "--explain")) explainMode = true;
+        else if (flag("--list-languages")) list = true;
+        else if (flag("--html")) html = true;
+        else if (flag("--skip-all-caps")) text.casePolicy = CasePolicy::SkipAllCaps;
+        else if (flag("--skip-capitalised", "--skip-capitalized")) text.casePolicy = CasePolicy::SkipCapitalised;
+        else if (flag("--no-skip-urls")) text.skipUrls = false;
+        else if (flag("--no-skip-emails")) text.skipEmails = false;
+        else if (flag("--no-skip-paths")) text.skipPaths = false;
+        else if (flag("--no-skip-identifiers")) text.skipIdentifiers = false;
+        else if (flag("-h", "--help")) {
             Output out;
             out.write(kUsage);
             out.flush();
             return 0;
-        } else if (!hasInline && (name == "-V" || name == "--version")) {
+        } else if (flag("-V", "--version")) {
             Output out;
             out.write(kVersion);
             out.write("\n");
@@ -274,6 +321,29 @@ int run(int argc, char** argv) {
         out.flush();
         return 0;
     }
+    if (html) {
+        if (!operands.empty() || words || explainMode)
+            throw UsageError{"--html reads a document from standard input; it takes no WORD, --words or --explain"};
+#if TEXT_HYPHENATION_HAS_HTML
+        HtmlOptions options;
+        options.text = text;
+        options.text.separator = separator.value_or("\u00AD");
+        if (languageName_) options.defaultLanguage = resolveLanguage(*languageName_);
+        if (!skipClasses.empty()) options.skipClasses = skipClasses;
+        options.leftMin = leftMin;
+        options.rightMin = rightMin;
+        const HtmlResult result = hyphenateHtml(readAll(), options);
+        for (const std::string& tag : result.unknownLanguages)
+            std::cerr << "hyphenate: warning: no rules for lang=\"" << tag << "\"; its text is left alone\n";
+        if (result.textWithoutLanguage)
+            std::cerr << "hyphenate: warning: text outside every lang attribute is left alone (give -l LANG)\n";
+        out.write(result.document);
+        out.flush();
+        return 0;
+#else
+        throw UsageError{"this hyphenate was built without the HTML mode (TEXT_HYPHENATION_HTML=OFF)", false};
+#endif
+    }
     if (!languageName_) throw UsageError{"no language given (-l LANG)"};
     const Language language = resolveLanguage(*languageName_);
     const Hyphenator& shared = languageHyphenator(language);
@@ -284,12 +354,20 @@ int run(int argc, char** argv) {
                                           rightMin.value_or(shared.hyphenatorRightMin()))
                              : shared;
 
+    const std::string wordSeparator = separator.value_or("-");
     auto oneWord = [&](std::string_view word) {
         if (explainMode) {
             describe(explain(h, decodeUtf8(word)), [&](std::string_view part) { out.write(part); });
-        } else {
-            out.write(hyphenated(h, word, separator.value_or("-")));
+            return;
         }
+        // The pieces go out as the breaks are found: no copy of the word.
+        std::size_t from = 0;
+        forEachHyphenationPoint(h, word, [&](std::size_t at) {
+            out.write(word.substr(from, at - from));
+            out.write(wordSeparator);
+            from = at;
+        });
+        out.write(word.substr(from));
     };
     if (!operands.empty()) {
         for (const std::string& w : operands) {
@@ -307,8 +385,12 @@ int run(int argc, char** argv) {
             if (lineFeed && !explainMode) out.write("\n");
         });
     } else {
-        hyphenate_tool::hyphenateText(h, hyphenate_tool::Letters(languageCharacters(language)),
-                                      separator.value_or("\u00AD"), readChunk, out);
+        text.separator = separator.value_or("\u00AD");
+        TextStream stream(TextRules(h, languageCharacters(language)), text,
+                          [&](std::string_view part) { out.write(part); });
+        std::string chunk;
+        while (readChunk(chunk)) stream.write(chunk);
+        stream.finish();
     }
     out.flush();
     return 0;

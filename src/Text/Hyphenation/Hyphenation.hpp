@@ -11,6 +11,10 @@
 #include "Text/Hyphenation/Hyphenator.hpp"
 #include "Text/Hyphenation/Language.hpp"
 #include "Text/Hyphenation/Pattern.hpp"
+#include "Text/Hyphenation/RunningText.hpp"
 #include "Text/Hyphenation/Unicode.hpp"
 #include "Text/Hyphenation/Utf8.hpp"
 #include "Text/Hyphenation/Version.hpp"
+#if TEXT_HYPHENATION_HAS_HTML
+#include "Text/Hyphenation/Html.hpp"
+#endif

@@ -61,6 +61,11 @@ void hyphenationPoints(const Hyphenator& h, std::string_view utf8, std::vector<s
     forEachByteBreak(h, utf8, [&](std::size_t at) { out.push_back(at); });
 }
 
+void forEachHyphenationPoint(const Hyphenator& h, std::string_view utf8,
+                             const std::function<void(std::size_t)>& visit) {
+    forEachByteBreak(h, utf8, visit);
+}
+
 std::string hyphenated(const Hyphenator& h, std::string_view utf8, std::string_view separator) {
     return detail::insertSeparators<std::string>(
         utf8, separator, [&](auto&& emit) { forEachByteBreak(h, utf8, emit); });

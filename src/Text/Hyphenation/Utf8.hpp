@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,12 @@ namespace Text::Hyphenation {
 /// The break positions of `utf8` as byte offsets (each the start of the
 /// character after the break), ascending. `out` is cleared and reused.
 TEXT_HYPHENATION_API void hyphenationPoints(const Hyphenator& h, std::string_view utf8, std::vector<std::size_t>& out);
+
+/// Calls `visit(offset)` for each break position of `utf8` (byte offsets, as
+/// `hyphenationPoints` gives them), ascending, as they are found: nothing is
+/// collected, so a caller can write a word of any length piece by piece.
+TEXT_HYPHENATION_API void forEachHyphenationPoint(const Hyphenator& h, std::string_view utf8,
+                                                  const std::function<void(std::size_t)>& visit);
 
 /// `utf8` with `separator` inserted at every break position; by default the
 /// soft hyphen U+00AD.

@@ -1,0 +1,304 @@
+#include "Text/Hyphenation/Html.hpp"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <new>
+#include <unordered_set>
+#include <utility>
+
+#include "Text/Hyphenation/detail/RunningText.hpp"
+
+namespace Text::Hyphenation {
+
+namespace {
+
+// The parser's memory: blocks of a few size classes, reused when the parser
+// frees them, and released all at once at the end. The tree is never torn
+// down node by node, so no document, however deeply nested, makes a deep
+// recursion when it is released.
+class ParseArena {
+public:
+    ParseArena() = default;
+    ParseArena(const ParseArena&) = delete;
+    ParseArena& operator=(const ParseArena&) = delete;
+    ~ParseArena() {
+        for (void* chunk : chunks_) std::free(chunk);
+        for (void* big : big_) std::free(big);
+    }
+
+    static void* allocate(void* self, std::size_t size) {
+        return static_cast<ParseArena*>(self)->allocate(size);
+    }
+    static void deallocate(void* self, void* p) { static_cast<ParseArena*>(self)->deallocate(p); }
+
+private:
+    static constexpr std::size_t kHeader = 16;          // keeps blocks 16-byte aligned
+    static constexpr std::size_t kBigClass = 20;        // 1 MiB and more: a block of its own
+    static constexpr std::size_t kChunk = std::size_t(4) << 20;
+
+    void* allocate(std::size_t size) {
+        std::size_t cls = 4;  // 16 bytes at least
+        while ((std::size_t(1) << cls) < size + kHeader) ++cls;
+        unsigned char* block;
+        if (cls >= kBigClass) {
+            block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+            if (block == nullptr) throw std::bad_alloc();
+            big_.insert(block);
+        } else if (free_[cls] != nullptr) {
+            block = free_[cls];
+            std::memcpy(&free_[cls], block + kHeader, sizeof(unsigned char*));
+        } else {
+            const std::size_t bytes = std::size_t(1) << cls;
+            if (left_ < bytes) {
+                current_ = static_cast<unsigned char*>(std::malloc(kChunk));
+                if (current_ == nullptr) throw std::bad_alloc();
+                chunks_.push_back(current_);
+                left_ = kChunk;
+            }
+            block = current_;
+            current_ += bytes;
+            left_ -= bytes;
+        }
+        std::memcpy(block, &cls, sizeof cls);
+        return block + kHeader;
+    }
+    void deallocate(void* p) {
+        if (p == nullptr) return;
+        unsigned char* block = static_cast<unsigned char*>(p) - kHeader;
+        std::size_t cls;
+        std::memcpy(&cls, block, sizeof cls);
+        if (cls >= kBigClass) {
+            big_.erase(block);
+            std::free(block);
+            return;
+        }
+        std::memcpy(block + kHeader, &free_[cls], sizeof(unsigned char*));
+        free_[cls] = block;
+    }
+
+    std::vector<void*> chunks_;
+    std::unordered_set<void*> big_;
+    unsigned char* free_[kBigClass] = {};
+    unsigned char* current_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+// Elements whose content is never hyphenated.
+bool isLockedTag(GumboTag tag) {
+    switch (tag) {
+        case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_PRE: case GUMBO_TAG_CODE:
+        case GUMBO_TAG_KBD: case GUMBO_TAG_SAMP: case GUMBO_TAG_VAR: case GUMBO_TAG_TEXTAREA:
+        case GUMBO_TAG_SVG: case GUMBO_TAG_MATH: case GUMBO_TAG_TITLE: case GUMBO_TAG_TEMPLATE:
+        case GUMBO_TAG_XMP: case GUMBO_TAG_PLAINTEXT: case GUMBO_TAG_LISTING: case GUMBO_TAG_IFRAME:
+        case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Elements inside which a word may go on: text on both sides of their tags
+// is one run. Every other element ends the words around it.
+bool isInlineTag(GumboTag tag) {
+    switch (tag) {
+        case GUMBO_TAG_A: case GUMBO_TAG_ABBR: case GUMBO_TAG_ACRONYM: case GUMBO_TAG_B:
+        case GUMBO_TAG_BDI: case GUMBO_TAG_BDO: case GUMBO_TAG_BIG: case GUMBO_TAG_CITE:
+        case GUMBO_TAG_CODE: case GUMBO_TAG_DATA: case GUMBO_TAG_DEL: case GUMBO_TAG_DFN:
+        case GUMBO_TAG_EM: case GUMBO_TAG_FONT: case GUMBO_TAG_I: case GUMBO_TAG_INS:
+        case GUMBO_TAG_KBD: case GUMBO_TAG_LABEL: case GUMBO_TAG_MARK: case GUMBO_TAG_NOBR:
+        case GUMBO_TAG_Q: case GUMBO_TAG_RB: case GUMBO_TAG_RP: case GUMBO_TAG_RT:
+        case GUMBO_TAG_RTC: case GUMBO_TAG_RUBY: case GUMBO_TAG_S: case GUMBO_TAG_SAMP:
+        case GUMBO_TAG_SMALL: case GUMBO_TAG_SPAN: case GUMBO_TAG_STRIKE: case GUMBO_TAG_STRONG:
+        case GUMBO_TAG_SUB: case GUMBO_TAG_SUP: case GUMBO_TAG_TIME: case GUMBO_TAG_TT:
+        case GUMBO_TAG_U: case GUMBO_TAG_VAR: case GUMBO_TAG_WBR: case GUMBO_TAG_UNKNOWN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isSpace(char c);
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool hasClass(const GumboElement& e, const std::vector<std::string>& classes) {
+    if (classes.empty()) return false;
+    const GumboAttribute* attr = gumbo_get_attribute(&e.attributes, "class");
+    if (attr == nullptr) return false;
+    const std::string_view value = attr->value;
+    for (std::size_t at = 0; at < value.size();) {
+        while (at < value.size() && isSpace(value[at])) ++at;
+        std::size_t end = at;
+        while (end < value.size() && !isSpace(value[end])) ++end;
+        if (end > at && std::find(classes.begin(), classes.end(), value.substr(at, end - at)) != classes.end())
+            return true;
+        at = end;
+    }
+    return false;
+}
+
+// The walk over the parse tree: text nodes in document order, each decoded
+// into the characters of the shared tokenizer.
+class Walker {
+public:
+    Walker(std::string_view document, const HtmlOptions& options, HtmlResult& result)
+        : document_(document), options_(options), result_(result), tokenizer_(options.text) {}
+
+    std::vector<std::size_t> run(const GumboNode* root) {
+        struct Frame {
+            const GumboNode* node;
+            const detail::TextRulesRep* rules;
+            bool locked;
+            bool declared;     // inside an element with a language attribute
+            std::size_t next;  // the next child to visit
+        };
+        std::vector<Frame> stack;
+        const detail::TextRulesRep* top =
+            options_.defaultLanguage ? rulesFor(*options_.defaultLanguage) : nullptr;
+        stack.push_back({root, top, false, false, 0});
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            const GumboVector& children = f.node->type == GUMBO_NODE_DOCUMENT
+                                              ? f.node->v.document.children
+                                              : f.node->v.element.children;
+            if (f.next == children.length) {
+                if (f.node->type != GUMBO_NODE_DOCUMENT && !isInlineTag(f.node->v.element.tag))
+                    tokenizer_.end(breaks_);
+                stack.pop_back();
+                continue;
+            }
+            const auto* child = static_cast<const GumboNode*>(children.data[f.next++]);
+            const detail::TextRulesRep* rules = f.rules;
+            const bool locked = f.locked, declared = f.declared;
+            switch (child->type) {
+                case GUMBO_NODE_ELEMENT:
+                case GUMBO_NODE_TEMPLATE: {
+                    const GumboElement& e = child->v.element;
+                    if (!isInlineTag(e.tag)) tokenizer_.end(breaks_);
+                    const bool lockHere = locked || isLockedTag(e.tag) ||
+                                          e.tag_namespace != GUMBO_NAMESPACE_HTML ||
+                                          hasClass(e, options_.skipClasses);
+                    const bool declares = gumbo_get_attribute(&e.attributes, "xml:lang") != nullptr ||
+                                          gumbo_get_attribute(&e.attributes, "lang") != nullptr;
+                    stack.push_back({child, languageOf(e, rules), lockHere, declared || declares, 0});
+                    break;
+                }
+                case GUMBO_NODE_TEXT:
+                case GUMBO_NODE_WHITESPACE:
+                    text(child->v.text, rules, locked, declared);
+                    break;
+                case GUMBO_NODE_CDATA:
+                    tokenizer_.end(breaks_);
+                    break;
+                default:  // comments: a word may go on across them
+                    break;
+            }
+        }
+        tokenizer_.end(breaks_);
+        return std::move(breaks_);
+    }
+
+private:
+    const detail::TextRulesRep* rulesFor(Language x) {
+        auto it = rules_.find(x);
+        if (it == rules_.end()) {
+            const Hyphenator& ready = languageHyphenator(x);
+            Hyphenator h = ready;
+            if (options_.leftMin || options_.rightMin)
+                h = Hyphenator(ready.hyphenatorChars(), ready.hyphenatorPatterns(),
+                               ready.hyphenatorExceptions(),
+                               options_.leftMin.value_or(ready.hyphenatorLeftMin()),
+                               options_.rightMin.value_or(ready.hyphenatorRightMin()));
+            it = rules_.emplace(x, TextRules(std::move(h), languageCharacters(x))).first;
+        }
+        return &it->second.rep();
+    }
+
+    const detail::TextRulesRep* languageOf(const GumboElement& e, const detail::TextRulesRep* inherited) {
+        const GumboAttribute* attr = gumbo_get_attribute(&e.attributes, "xml:lang");
+        if (attr == nullptr) attr = gumbo_get_attribute(&e.attributes, "lang");
+        if (attr == nullptr) return inherited;
+        const std::string_view tag = trim(attr->value);
+        if (tag.empty()) return nullptr;  // declared unknown
+        if (auto x = findLanguage(tag)) return rulesFor(*x);
+        if (std::find(result_.unknownLanguages.begin(), result_.unknownLanguages.end(), tag) ==
+            result_.unknownLanguages.end())
+            result_.unknownLanguages.emplace_back(tag);
+        return nullptr;
+    }
+
+    void text(const GumboText& t, const detail::TextRulesRep* rules, bool locked, bool declared) {
+        const char* data = t.original_text.data;
+        const std::size_t length = t.original_text.length;
+        // Only text that stands in the document, after what came before (a
+        // parser may move text, as it does out of tables), is touched.
+        if (data < document_.data() || length > document_.size() ||
+            std::size_t(data - document_.data()) > document_.size() - length ||
+            std::size_t(data - document_.data()) < done_) {
+            tokenizer_.end(breaks_);
+            return;
+        }
+        const std::size_t start = std::size_t(data - document_.data());
+        const auto* bytes = reinterpret_cast<const unsigned char*>(document_.data());
+        const std::size_t end = start + length;
+        ++segment_;
+        bool any = false;
+        for (std::size_t at = start; at < end;) {
+            char32_t cp;
+            const std::size_t n = detail::decodeMarkupChar(bytes, end, at, cp);
+            if (rules == nullptr && !locked && !detail::isWhiteSpace(cp)) any = true;
+            tokenizer_.push({cp, at, rules, segment_, locked}, breaks_);
+            at += n;
+        }
+        if (any && !declared) result_.textWithoutLanguage = true;
+        done_ = end;
+    }
+
+    std::string_view document_;
+    const HtmlOptions& options_;
+    HtmlResult& result_;
+    detail::Tokenizer tokenizer_;
+    std::map<Language, TextRules> rules_;
+    std::vector<std::size_t> breaks_;
+    std::size_t done_ = 0;       // the end of the last text node read
+    std::uint32_t segment_ = 0;  // one per text node
+};
+
+}  // namespace
+
+HtmlResult hyphenateHtml(std::string_view document, const HtmlOptions& options) {
+    HtmlResult result;
+    ParseArena arena;
+    GumboOptions parse = kGumboDefaultOptions;
+    parse.allocator = &ParseArena::allocate;
+    parse.deallocator = &ParseArena::deallocate;
+    parse.userdata = &arena;
+    parse.max_errors = 0;  // errors are not reported; malformed markup is read as browsers read it
+    GumboOutput* output = gumbo_parse_with_options(&parse, document.data(), document.size());
+    // The arena releases the tree; gumbo_destroy_output is never called.
+    std::vector<std::size_t> breaks = Walker(document, options, result).run(output->document);
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    result.document.reserve(document.size() + breaks.size() * options.text.separator.size());
+    std::size_t from = 0;
+    for (std::size_t b : breaks) {
+        result.document.append(document, from, b - from);
+        result.document.append(options.text.separator);
+        from = b;
+    }
+    result.document.append(document, from, std::string_view::npos);
+    return result;
+}
+
+}  // namespace Text::Hyphenation

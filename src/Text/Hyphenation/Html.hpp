@@ -1,0 +1,77 @@
+// Hyphenation of HTML and XHTML documents.
+//
+//     HtmlOptions options;
+//     options.defaultLanguage = Language::English_US;
+//     hyphenateHtml("<p>Hyphenation <q lang=\"de\">Silbentrennung</q></p>", options).document;
+//     // "<p>Hy\u00ADphen\u00ADation <q lang=\"de\">Sil\u00ADben\u00ADtren\u00ADnung</q></p>"
+//
+// Only text content is touched, by the rules of running text (see
+// RunningText.hpp). The output is the input, byte for byte, with separators
+// added: tags, attributes, comments, the doctype, processing instructions,
+// CDATA sections and character references are never rewritten, and no word
+// is cut inside a character reference.
+//
+// - Left alone: the content of script, style, pre, code, kbd, samp, var,
+//   textarea, svg, math, title, template, xmp, plaintext, listing, iframe,
+//   noembed and noframes, and of every element with one of the skip classes
+//   (default "donthyphenate").
+// - Language: the `xml:lang` or else `lang` attribute of the nearest
+//   enclosing element that has one chooses the rules, through `findLanguage`
+//   (BCP 47 tags and the other names it knows). Text outside every such
+//   attribute takes the default language. Text whose language names no
+//   rules (`lang="tlh"`), has none (`lang=""`), or takes an unset default is
+//   left alone; the result names each unknown tag once.
+// - A word broken by inline markup ("hy<b>phen</b>ation") is left as it is.
+//   Block elements and line breaks end words; inline elements (a, b, em,
+//   span, ...) and comments do not.
+// - The character references "&shy;", "&#173;" and "&#xAD;" count as soft
+//   hyphens (their words are left alone), "&nbsp;" as white space; numeric
+//   references count as the character they name; other named references
+//   count as one character that is no letter.
+//
+// The parser is a full HTML5 parser; XHTML is read as HTML, which keeps every
+// byte of it. Safe to call from several threads at once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Text/Hyphenation/Export.hpp"
+#include "Text/Hyphenation/Language.hpp"
+#include "Text/Hyphenation/RunningText.hpp"
+
+namespace Text::Hyphenation {
+
+/// The controls of HTML hyphenation.
+struct HtmlOptions {
+    /// The running-text controls; the separator defaults to U+00AD written as
+    /// the raw character (use "&shy;" for the entity).
+    TextOptions text;
+    /// The language of text outside every `lang` attribute. Default: none,
+    /// so such text is left alone.
+    std::optional<Language> defaultLanguage;
+    /// Elements with any of these classes are left alone, with their content.
+    std::vector<std::string> skipClasses{"donthyphenate"};
+    /// When set, replace the minimums of every language.
+    std::optional<std::int64_t> leftMin, rightMin;
+};
+
+/// The hyphenated document and what could not be hyphenated.
+struct HtmlResult {
+    /// The input with separators added.
+    std::string document;
+    /// Each `lang` value that names no rules, once, in order of appearance.
+    std::vector<std::string> unknownLanguages;
+    /// Whether some text had no language (no attribute and no default).
+    bool textWithoutLanguage = false;
+};
+
+/// `document` (HTML or XHTML, UTF-8) with separators in its text content.
+/// Accepts any bytes: malformed markup is read as browsers read it.
+[[nodiscard]] TEXT_HYPHENATION_API HtmlResult hyphenateHtml(std::string_view document,
+                                                            const HtmlOptions& options = {});
+
+}  // namespace Text::Hyphenation

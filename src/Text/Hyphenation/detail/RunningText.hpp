@@ -1,0 +1,120 @@
+// The one word finder and skip policy of running text, shared by the plain
+// text stream and the HTML mode: characters come in with the byte offset
+// where they stand in the source, tokens are cut at white space, and each
+// token's breaks come out as source byte offsets.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Text/Hyphenation/RunningText.hpp"
+
+namespace Text::Hyphenation::detail {
+
+/// The longest word (in characters) that is hyphenated; longer runs of
+/// letters are copied unchanged. No language has a word this long.
+inline constexpr std::size_t kLongestWord = 4096;
+/// The longest token (in characters) that is held; longer tokens are copied
+/// unchanged, which bounds a stream's memory.
+inline constexpr std::size_t kLongestToken = 65536;
+
+/// What the letter table knows of one character.
+enum CharFlags : std::uint8_t {
+    kLetter = 1,   // one of the rules' letters
+    kCapital = 2,  // a letter that the normalisation maps to another one
+    kLower = 4,    // a letter that some capital maps to
+};
+
+struct TextRulesRep {
+    Hyphenator hyphenator;
+    static constexpr char32_t kDirect = 0x3000;  // Latin, Greek, Cyrillic, Indic scripts: one load
+    std::vector<std::uint8_t> direct = std::vector<std::uint8_t>(kDirect, 0);
+    std::vector<std::pair<char32_t, std::uint8_t>> others;  // sorted by code point
+
+    [[nodiscard]] std::uint8_t flags(char32_t c) const noexcept;
+};
+
+/// One character of running text.
+struct RunChar {
+    char32_t cp;                 ///< the code point (a character reference stands as one)
+    std::size_t begin;           ///< where its bytes start in the source
+    const TextRulesRep* rules;   ///< its language's rules; null where no rules apply
+    std::uint32_t segment;       ///< a word is hyphenated only within one segment
+    bool locked;                 ///< inside content that is never hyphenated
+};
+
+/// Unicode White_Space: the characters that separate tokens.
+[[nodiscard]] bool isWhiteSpace(char32_t c) noexcept;
+
+/// Decides the breaks of whole tokens. Reuses its buffers: no allocation per
+/// token once they have grown.
+class TokenBreaker {
+public:
+    explicit TokenBreaker(const TextOptions& options) : options_(options) {}
+
+    /// Appends the source offsets of the breaks of `token` (a run of
+    /// characters without white space), ascending, to `out`.
+    void breaks(std::span<const RunChar> token, std::vector<std::size_t>& out);
+
+    [[nodiscard]] const TextOptions& options() const noexcept { return options_; }
+
+private:
+    [[nodiscard]] bool leftWhole(std::span<const RunChar> token) const;
+    void compound(std::span<const RunChar> chars, std::vector<std::size_t>& out);
+
+    TextOptions options_;
+    std::u32string word_;
+    std::vector<std::size_t> points_;
+};
+
+/// Cuts characters into tokens at white space and hands each token to a
+/// `TokenBreaker`; a token that grows past `kLongestToken` is dropped (its
+/// characters are left as they are) until the next white space.
+class Tokenizer {
+public:
+    explicit Tokenizer(const TextOptions& options) : breaker_(options) {}
+
+    /// Takes the next character; the breaks of a token that it ends go to `out`.
+    void push(const RunChar& c, std::vector<std::size_t>& out) {
+        if (isWhiteSpace(c.cp)) {
+            end(out);
+            return;
+        }
+        if (overlong_) return;
+        if (token_.size() == kLongestToken) {
+            token_.clear();
+            overlong_ = true;
+            return;
+        }
+        token_.push_back(c);
+    }
+    /// Ends the current token (at white space, a block boundary or the end).
+    void end(std::vector<std::size_t>& out) {
+        if (!token_.empty()) breaker_.breaks(token_, out);
+        token_.clear();
+        overlong_ = false;
+    }
+    /// Whether a token is being held.
+    [[nodiscard]] bool holding() const noexcept { return !token_.empty() || overlong_; }
+    /// Where the held token starts in the source (when `holding()` and not overlong).
+    [[nodiscard]] std::size_t heldFrom() const noexcept {
+        return token_.empty() ? kNowhere : token_.front().begin;
+    }
+    static constexpr std::size_t kNowhere = ~std::size_t(0);
+
+private:
+    TokenBreaker breaker_;
+    std::vector<RunChar> token_;
+    bool overlong_ = false;
+};
+
+/// The result of decoding one character of markup text at `bytes[at]`: a
+/// character reference ("&amp;", "&#233;", "&#xAD;", "&shy;") counts as one
+/// character; other named references stand as U+FFFC (a non-letter).
+[[nodiscard]] std::size_t decodeMarkupChar(const unsigned char* bytes, std::size_t size,
+                                           std::size_t at, char32_t& cp) noexcept;
+
+}  // namespace Text::Hyphenation::detail
