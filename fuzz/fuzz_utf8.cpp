@@ -1,44 +1,121 @@
-// The UTF-8 entry points and the tool's text mode on arbitrary bytes: pieces
-// join to the input bytes and agree with the code-point form; text mode gives
-// the input back when its separators are removed, however it is chunked.
-#include "../tools/TextMode.hpp"
+// The UTF-8 entry points, running text and the HTML mode on arbitrary bytes.
+// - pieces join to the input bytes and agree with the code-point form;
+// - running text, fed in chunks of any size, gives exactly the output of a
+//   small model of its rules (every skip switched off: every compound split
+//   at its explicit hyphens, each part hyphenated on its own, compounds with
+//   a soft or non-breaking hyphen left alone), and with the skips on the
+//   output is the whole-string output;
+// - the HTML mode never fails and gives the input back when its separators
+//   are removed.
 #include "FuzzSupport.hpp"
+#include "Text/Hyphenation/RunningText.hpp"
+#if TEXT_HYPHENATION_HAS_HTML
+#include "Text/Hyphenation/Html.hpp"
+#endif
 
 using namespace fuzzsupport;
 
+namespace {
+
+constexpr std::string_view kSeparator = "\x01\x02";
+
+bool isHyphen(char32_t c) { return c == U'-' || c == 0x2010 || c == 0x2011; }
+
+// The model: the expected output with every skip switched off.
+std::string model(const TextRules& rules, std::string_view bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::vector<char32_t> cps;
+    std::vector<std::size_t> at;
+    for (std::size_t k = 0; k < bytes.size();) {
+        char32_t cp;
+        at.push_back(k);
+        k += detail::decodeOne(b, bytes.size(), k, cp);
+        cps.push_back(cp);
+    }
+    at.push_back(bytes.size());
+    std::vector<std::size_t> breaks;  // byte offsets
+    auto wordish = [&](char32_t c) { return c == 0xAD || isHyphen(c) || rules.isLetter(c); };
+    for (std::size_t k = 0; k < cps.size();) {
+        if (!wordish(cps[k])) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        bool marked = false;
+        while (end < cps.size() && wordish(cps[end])) marked |= cps[end] == 0xAD || cps[end] == 0x2011, ++end;
+        for (std::size_t p = k; !marked && p < end;) {
+            std::size_t q = p;
+            while (q < end && !isHyphen(cps[q])) ++q;
+            const std::u32string part(cps.begin() + std::ptrdiff_t(p), cps.begin() + std::ptrdiff_t(q));
+            for (std::size_t j : hyphenationPoints(rules.hyphenator(), part))
+                if (j < part.size()) breaks.push_back(at[p + j]);
+            p = q + 1;
+        }
+        k = end;
+    }
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t x : breaks) {
+        out.append(bytes.substr(from, x - from)).append(kSeparator);
+        from = x;
+    }
+    return out.append(bytes.substr(from));
+}
+
+std::string streamed(const TextRules& rules, const TextOptions& options, std::string_view bytes,
+                     std::size_t step) {
+    std::string out;
+    TextStream stream(rules, options, [&](std::string_view part) { out.append(part); });
+    for (std::size_t k = 0; k < bytes.size(); k += step) stream.write(bytes.substr(k, step));
+    stream.finish();
+    return out;
+}
+
+std::string withoutSeparators(std::string_view text) {
+    std::string back;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, kSeparator.size(), kSeparator) == 0) {
+            i += kSeparator.size() - 1;
+            continue;
+        }
+        back.push_back(text[i]);
+    }
+    return back;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const Hyphenator& h = size % 2 == 0 ? english_US() : german_1996();
+    static const TextRules english(Language::English_US), russian(Language::Russian);
+    const TextRules& rules = size % 2 == 0 ? english : russian;
+    const Hyphenator& h = rules.hyphenator();
     if (size <= 256) {
         const std::vector<std::string> pieces = hyphenate(h, bytes);
         FUZZ_CHECK(joinsTo(pieces, std::string(bytes)));
         const auto codePoints = hyphenate(h, decodeUtf8(bytes));
         FUZZ_CHECK(pieces.size() == codePoints.size());
         for (std::size_t i = 0; i < pieces.size(); ++i) FUZZ_CHECK(decodeUtf8(pieces[i]) == codePoints[i]);
-        FUZZ_CHECK(encodeUtf8(decodeUtf8(encodeUtf8(decodeUtf8(bytes)))) == encodeUtf8(decodeUtf8(bytes)));
     }
-    // Text mode, fed in chunks whose sizes come from the first byte.
-    static const hyphenate_tool::Letters letters(languageCharacters(Language::German_1996));
+    if (bytes.find(kSeparator) != std::string_view::npos) return 0;
     const std::size_t step = size == 0 ? 1 : 1 + data[0] % 7;
-    std::size_t at = 0;
-    auto read = [&](std::string& chunk) {
-        chunk.assign(bytes.substr(at, step));
-        at += chunk.size();
-        return !chunk.empty();
-    };
-    struct Sink {
-        std::string text;
-        void write(std::string_view s) { text += s; }
-    } out;
-    hyphenate_tool::hyphenateText(h, letters, "\x01\x02", read, out);
-    std::string back;
-    for (std::size_t i = 0; i < out.text.size(); ++i) {
-        if (out.text.compare(i, 2, "\x01\x02") == 0) {
-            ++i;
-            continue;
-        }
-        back.push_back(out.text[i]);
-    }
-    FUZZ_CHECK(back == bytes || bytes.find("\x01\x02") != std::string_view::npos);
+    TextOptions all;
+    all.separator = std::string(kSeparator);
+    all.skipUrls = all.skipEmails = all.skipPaths = all.skipIdentifiers = false;
+    const std::string expected = model(rules, bytes);
+    FUZZ_CHECK(streamed(rules, all, bytes, step) == expected);
+    FUZZ_CHECK(hyphenateText(rules, bytes, all) == expected);
+    TextOptions skips;
+    skips.separator = all.separator;
+    skips.casePolicy = size % 3 == 0 ? CasePolicy::SkipAllCaps : CasePolicy::HyphenateAll;
+    const std::string whole = hyphenateText(rules, bytes, skips);
+    FUZZ_CHECK(streamed(rules, skips, bytes, step) == whole);
+    FUZZ_CHECK(withoutSeparators(whole) == bytes);
+#if TEXT_HYPHENATION_HAS_HTML
+    HtmlOptions html;
+    html.text.separator = all.separator;
+    html.defaultLanguage = size % 2 == 0 ? Language::English_US : Language::German_1996;
+    FUZZ_CHECK(withoutSeparators(hyphenateHtml(bytes, html).document) == bytes);
+#endif
     return 0;
 }

@@ -62,6 +62,36 @@ grep -q 'hy<SEP>phen\xc2\xad' "$tmp/text.out" && fail "a marked word is hyphenat
 grep -q $'Hy\xc2\xadphen\xc2\xadation of' "$tmp/text.shy" || fail "text mode default separator is U+00AD"
 expect_eq "empty input" "" "$("$tool" -l en </dev/null)"
 
+# Running-text controls.
+expect_eq "urls, mails, paths, identifiers" \
+    "see https://example.com/documentation, maintainer@example.org, /usr/share/documentation, maximumConnectionCount; doc-u-men-ta-tion" \
+    "$(printf 'see https://example.com/documentation, maintainer@example.org, /usr/share/documentation, maximumConnectionCount; documentation' | "$tool" -l en -s -)"
+expect_eq "no-skip switches" "https://ex-am-ple.com max-i-mum-Con-nec-tion-Count" \
+    "$(printf 'https://example.com maximumConnectionCount' | "$tool" -l en -s - --no-skip-urls --no-skip-identifiers)"
+expect_eq "min length and case" "typesetting DOC-U-MEN-TA-TION" \
+    "$(printf 'typesetting DOCUMENTATION' | "$tool" -l en -s - --min-length 12)"
+expect_eq "skip all caps" "DOCUMENTATION Doc-u-men-ta-tion" \
+    "$(printf 'DOCUMENTATION Documentation' | "$tool" -l en -s - --skip-all-caps)"
+expect_eq "skip capitalised" "DOCUMENTATION Documentation doc-u-men-ta-tion" \
+    "$(printf 'DOCUMENTATION Documentation documentation' | "$tool" -l en -s - --skip-capitalised)"
+expect_eq "compounds" "кто-ни·будь" "$(printf 'кто-нибудь' | "$tool" -l ru -s '·')"
+
+# HTML mode: the document set, byte for byte back, languages from lang.
+for doc in page.html chapter.xhtml malformed.html empty.html; do
+    "$tool" --html -l en <"$data/html/$doc" >"$tmp/$doc.out" 2>"$tmp/$doc.err" || fail "html $doc exit"
+    sed 's/\xc2\xad//g' "$tmp/$doc.out" >"$tmp/$doc.back"
+    cmp -s "$data/html/$doc" "$tmp/$doc.back" || fail "html $doc round trip"
+done
+grep -q $'Sil\xc2\xadben\xc2\xadtren\xc2\xadnung' "$tmp/page.html.out" || fail "html: German inside English"
+grep -q 'lang="tlh"' "$tmp/page.html.err" || fail "html: no warning for an unknown lang"
+expect_eq "html entity separator" '<p>type&shy;set&shy;ting <code>typesetting</code></p>' \
+    "$(printf '<p>typesetting <code>typesetting</code></p>' | "$tool" --html -l en --separator '&shy;')"
+expect_eq "html skip class" '<p class="x">typesetting</p><p>type-set-ting</p>' \
+    "$(printf '<p class="x">typesetting</p><p>typesetting</p>' | "$tool" --html -l en -s - --skip-class x)"
+expect_eq "html without a language" '<p>typesetting</p>' "$(printf '<p>typesetting</p>' | "$tool" --html 2>"$tmp/err")"
+grep -q "warning" "$tmp/err" || fail "html without a language: no warning"
+expect_rc "html takes no words" 2 "$tool" --html -l en word
+
 # A word of several megabytes.
 head -c 5000000 /dev/zero | tr '\0' 'a' >"$tmp/big"
 "$tool" -l en --words <"$tmp/big" | sed 's/-//g' >"$tmp/big.back" || fail "big word"

@@ -83,10 +83,15 @@ bool isPath(std::span<const RunChar> t, std::size_t from) {
     if (t.size() - from >= 3 && isAsciiLetter(t[from].cp) && t[from + 1].cp == U':' &&
         (t[from + 2].cp == U'\\' || t[from + 2].cp == U'/'))
         return true;
+    // Slashes count outside a scheme's "://", which is the URL rule's.
     std::size_t slashes = 0;
-    for (const RunChar& c : t) {
-        if (c.cp == U'\\') return true;
-        slashes += c.cp == U'/';
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        if (t[k].cp == U'\\') return true;
+        if (t[k].cp == U':' && k + 2 < t.size() && t[k + 1].cp == U'/' && t[k + 2].cp == U'/') {
+            k += 2;
+            continue;
+        }
+        slashes += t[k].cp == U'/';
     }
     return slashes >= 2;
 }

@@ -1,0 +1,165 @@
+// The HTML and XHTML mode on the document set in tests/data/html.
+#include <gumbo.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "TestSupport.hpp"
+#include "Text/Hyphenation/Html.hpp"
+
+namespace {
+
+using namespace testsupport;
+
+constexpr std::string_view kShy = "\u00AD";
+
+std::string readFile(const std::string& name) {
+    std::ifstream in(std::string(HYPHENATION_TEST_DATA) + "/html/" + name, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string withoutShy(std::string s) {
+    for (std::size_t at; (at = s.find(kShy)) != std::string::npos;) s.erase(at, kShy.size());
+    return s;
+}
+
+// The parse tree as text: elements with their attributes, text with soft
+// hyphens removed, comments. Two documents that differ only by soft hyphens
+// in their text give the same dump.
+void dump(const GumboNode* node, std::string& out) {
+    switch (node->type) {
+        case GUMBO_NODE_DOCUMENT:
+            for (unsigned i = 0; i < node->v.document.children.length; ++i)
+                dump(static_cast<const GumboNode*>(node->v.document.children.data[i]), out);
+            return;
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            const GumboElement& e = node->v.element;
+            out += "<";
+            out += e.tag == GUMBO_TAG_UNKNOWN ? std::string(e.original_tag.data, e.original_tag.length)
+                                               : gumbo_normalized_tagname(e.tag);
+            for (unsigned i = 0; i < e.attributes.length; ++i) {
+                const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+                out += std::string(" ") + a->name + "=[" + a->value + "]";
+            }
+            out += ">";
+            for (unsigned i = 0; i < e.children.length; ++i)
+                dump(static_cast<const GumboNode*>(e.children.data[i]), out);
+            out += "</>";
+            return;
+        }
+        case GUMBO_NODE_COMMENT:
+            out += std::string("<!--") + node->v.text.text + "-->";
+            return;
+        default:
+            out += "{" + withoutShy(node->v.text.text) + "}";
+            return;
+    }
+}
+
+std::string parsed(const std::string& html) {
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    std::string out;
+    dump(output->root, out);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return out;
+}
+
+HtmlResult hyphenatedDocument(const std::string& name) {
+    HtmlOptions options;
+    options.defaultLanguage = Language::English_US;
+    return hyphenateHtml(readFile(name), options);
+}
+
+TEST(Html, OnlyTextContentChangesAndBytesComeBack) {
+    for (const char* name : {"page.html", "chapter.xhtml", "malformed.html", "empty.html"}) {
+        SCOPED_TRACE(name);
+        const std::string input = readFile(name);
+        const HtmlResult result = hyphenatedDocument(name);
+        ASSERT_EQ(input.find(kShy), std::string::npos);  // the fixtures hold no raw soft hyphen
+        EXPECT_EQ(withoutShy(result.document), input);
+        EXPECT_EQ(parsed(result.document), parsed(input));
+        EXPECT_TRUE(std::string_view(name) == "empty.html" || result.document != input);
+    }
+}
+
+TEST(Html, WordsInEachLanguageAndWhatIsLeftAlone) {
+    const HtmlResult page = hyphenatedDocument("page.html");
+    const std::string& out = page.document;
+    auto has = [&](std::string_view text) { return out.find(text) != std::string::npos; };
+    struct Case {
+        const char* text;
+        bool present;
+    } cases[] = {
+        {"Au\u00ADto\u00ADmatic hy\u00ADphen\u00ADation of type\u00ADset\u00ADting &amp; doc\u00ADu\u00ADmen\u00ADta\u00ADtion", true},
+        {"Sil\u00ADben\u00ADtren\u00ADnung", true},                 // German inside English
+        {"hy\u00ADphé\u00ADna\u00ADtion au\u00ADto\u00ADma\u00ADtique", true},  // French inside German
+        {"<span lang=\"en-GB\">hy\u00ADphen\u00ADa\u00ADtion</span>", true},
+        {"Ав\u00ADто\u00ADма\u00ADти\u00ADче\u00ADский пе\u00ADре\u00ADнос: кто-ни\u00ADбудь", true},
+        {"&lt;type\u00ADset\u00ADting&gt;", true},
+        {"hy<b>phen</b>ation, re<i>con</i>figuration", true},  // words across inline markup
+        {"hy&shy;phenation, typeset&#173;ting, associ&#xAD;ation", true},
+        {"https://example.com/documentation or write to maintainer@example.org", true},
+        {"maximumConnectionCount, max_connection_count, x86_64", true},
+        {"<p lang=\"tlh\">Klingonlanguage stays.</p>", true},
+        {"<p lang=\"\">Undetermined language stays.</p>", true},
+        {"<title>Hyphenation and typesetting</title>", true},
+        {"/* typesetting */", true},
+        {"var documentation", true},
+        {"<pre>preformatted typesetting</pre>", true},
+        {"<code>maximumvalue</code> <kbd>typesetting</kbd> <samp>typesetting</samp> <var>typesetting</var>", true},
+        {"<textarea>typesetting in a textarea</textarea>", true},
+        {"<text x=\"0\" y=\"5\">typesetting</text>", true},
+        {"<mi>typesetting</mi>", true},
+        {"Protected typesetting by class.", true},
+        {"<!-- a comment about hyphenation -->", true},
+        {"href=\"/documentation/\" title=\"documentation\"", true},
+        {"typesetting<wbr>again", true},
+        {"class=\"introduction lead\"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(has(c.text), c.present);
+    }
+    EXPECT_EQ(page.unknownLanguages, (std::vector<std::string>{"tlh"}));
+
+    const std::string chapter = hyphenatedDocument("chapter.xhtml").document;
+    EXPECT_NE(chapter.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), std::string::npos);
+    EXPECT_NE(chapter.find("Ein deut\u00ADscher Ab\u00ADsatz über Sil\u00ADben\u00ADtren\u00ADnung"), std::string::npos);
+    EXPECT_NE(chapter.find("Type\u00ADset\u00ADting a chap\u00ADter"), std::string::npos);
+    EXPECT_NE(chapter.find("<![CDATA[typesetting inside character data]]>"), std::string::npos);
+    EXPECT_NE(chapter.find("pub\u00ADli\u00ADca\u00ADtion&#8217;s"), std::string::npos);
+
+    const std::string malformed = hyphenatedDocument("malformed.html").document;
+    EXPECT_NE(malformed.find("a < b & c; doc\u00ADu\u00ADmen\u00ADta\u00ADtion & type\u00ADset\u00ADting"), std::string::npos);
+    EXPECT_NE(malformed.find("class=donthyphenate>documentation</a>"), std::string::npos);
+    EXPECT_NE(malformed.find("<!-- unclosed comment about hyphenation"), std::string::npos);
+}
+
+TEST(Html, LanguagesSeparatorsAndClasses) {
+    const std::string doc = "<p>typesetting <span class=\"plain keep\">typesetting</span></p>";
+    HtmlOptions none;
+    const HtmlResult untouched = hyphenateHtml(doc, none);
+    EXPECT_EQ(untouched.document, doc);  // no language given: nothing to do
+    EXPECT_TRUE(untouched.textWithoutLanguage);
+    HtmlOptions entity;
+    entity.defaultLanguage = Language::English_US;
+    entity.text.separator = "&shy;";
+    entity.skipClasses = {"keep"};
+    EXPECT_EQ(hyphenateHtml(doc, entity).document,
+              "<p>type&shy;set&shy;ting <span class=\"plain keep\">typesetting</span></p>");
+    HtmlOptions wide = entity;
+    wide.leftMin = 1;
+    wide.rightMin = 1;
+    wide.skipClasses.clear();
+    EXPECT_EQ(hyphenateHtml("<p lang=de-CH>Strasse</p>", wide).document, "<p lang=de-CH>Stras&shy;se</p>");
+    // A deeply nested document needs no deep recursion.
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) deep += "<span>";
+    const std::string out = hyphenateHtml(deep + "typesetting", entity).document;
+    EXPECT_TRUE(out == deep + "type&shy;set&shy;ting") << out.substr(out.size() - 40);
+}
+
+}  // namespace
