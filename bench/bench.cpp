@@ -5,7 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <string>
@@ -14,6 +16,7 @@
 #include "Text/Hyphenation/EmbeddedData.hpp"
 #include "Text/Hyphenation/Hyphenation.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
+#include "BaselineTextMode.hpp"
 
 #ifdef HYPHENATION_BENCH_LIBHYPHEN
 #include <hyphen.h>
@@ -165,9 +168,96 @@ void BM_MemoryAllLanguages(benchmark::State& state) {
     state.counters["heap MB"] = double(inUse() - before) / 1e6;
 }
 
+// Documents from HYPHENATION_BENCH_DOCS: prose.txt (plain English prose) and
+// page*.html (real HTML pages); see bench/compare.
+std::string readDocument(const std::string& name) {
+    const char* dir = std::getenv("HYPHENATION_BENCH_DOCS");
+    std::ifstream in(std::string(dir != nullptr ? dir : "bench/docs") + "/" + name, std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return all;
+}
+
+const std::string& prose() {
+    static const std::string text = [] {
+        std::string t = readDocument("prose.txt");
+        if (t.empty())
+            for (int i = 0; i < 20000; ++i) t += "Hyphenation of typesetting is an associate's table. ";
+        return t;
+    }();
+    return text;
+}
+
+void bytesPerSecond(benchmark::State& state, std::size_t bytes) {
+    state.SetBytesProcessed(std::int64_t(state.iterations() * bytes));
+}
+
+// Running text through the library's stream, in 64 KiB chunks as the tool reads it.
+void BM_TextMode(benchmark::State& state) {
+    const std::string& text = prose();
+    const TextRules rules(Language::English_US);
+    std::size_t written = 0;
+    for (auto _ : state) {
+        TextStream stream(rules, {}, [&](std::string_view part) { written += part.size(); });
+        for (std::size_t at = 0; at < text.size(); at += 1 << 16)
+            stream.write(std::string_view(text).substr(at, 1 << 16));
+        stream.finish();
+    }
+    benchmark::DoNotOptimize(written);
+    bytesPerSecond(state, text.size());
+}
+
+// The tool's text mode as it was before the running-text interface.
+void BM_TextModeBaseline(benchmark::State& state) {
+    const std::string& text = prose();
+    const Hyphenator& h = english_US();
+    const baseline::Letters letters(languageCharacters(Language::English_US));
+    struct Sink {
+        std::size_t written = 0;
+        void write(std::string_view s) { written += s.size(); }
+    } sink;
+    for (auto _ : state) {
+        std::size_t at = 0;
+        auto read = [&](std::string& chunk) {
+            chunk.assign(std::string_view(text).substr(std::min(at, text.size()), 1 << 16));
+            at += chunk.size();
+            return !chunk.empty();
+        };
+        baseline::hyphenateText(h, letters, "\u00AD", read, sink);
+    }
+    benchmark::DoNotOptimize(sink.written);
+    bytesPerSecond(state, text.size());
+}
+
+#if TEXT_HYPHENATION_HAS_HTML
+void BM_Html(benchmark::State& state) {
+    std::vector<std::string> pages;
+    std::size_t bytes = 0;
+    for (int i = 0;; ++i) {
+        std::string page = readDocument("page" + std::to_string(i) + ".html");
+        if (page.empty()) break;
+        bytes += page.size();
+        pages.push_back(std::move(page));
+    }
+    if (pages.empty()) {
+        pages.push_back("<html><body><p>" + prose() + "</p></body></html>");
+        bytes = pages.back().size();
+    }
+    HtmlOptions options;
+    options.defaultLanguage = Language::English_US;
+    for (auto _ : state)
+        for (const std::string& page : pages) benchmark::DoNotOptimize(hyphenateHtml(page, options));
+    bytesPerSecond(state, bytes);
+}
+#endif
+
 }  // namespace
 
 BENCHMARK(BM_MemoryAllLanguages)->Iterations(1);
+BENCHMARK(BM_TextMode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextModeBaseline)->Unit(benchmark::kMillisecond);
+#if TEXT_HYPHENATION_HAS_HTML
+BENCHMARK(BM_Html)->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK_CAPTURE(BM_Points, en, std::string("en"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Points, de, std::string("de"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Points, hu, std::string("hu"))->Unit(benchmark::kMillisecond);

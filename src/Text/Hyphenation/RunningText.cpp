@@ -1,6 +1,8 @@
 #include "Text/Hyphenation/RunningText.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "Text/Hyphenation/Unicode.hpp"
@@ -15,13 +17,6 @@ std::uint8_t TextRulesRep::flags(char32_t c) const noexcept {
     auto it = std::lower_bound(others.begin(), others.end(), c,
                                [](const auto& e, char32_t key) { return e.first < key; });
     return it != others.end() && it->first == c ? it->second : 0;
-}
-
-bool isWhiteSpace(char32_t c) noexcept {
-    if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
-    if (c < 0x85) return false;
-    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
-           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 namespace {
@@ -50,7 +45,9 @@ bool startsWith(std::span<const RunChar> t, std::size_t at, std::string_view tex
 
 bool isUrl(std::span<const RunChar> t, std::size_t from) {
     if (startsWith(t, from, "www.")) return true;
-    for (std::string_view scheme : {"mailto:", "tel:", "urn:", "news:", "data:", "sms:", "xmpp:"})
+    static constexpr std::string_view kSchemes[] = {"mailto:", "tel:", "urn:", "news:",
+                                                    "data:", "sms:", "xmpp:"};
+    for (std::string_view scheme : kSchemes)
         if (startsWith(t, from, scheme)) return true;
     // scheme "://" anywhere: a letter, then letters, digits, "+", "-", "."
     for (std::size_t k = 1; k + 2 < t.size(); ++k) {
@@ -98,51 +95,66 @@ bool isPath(std::span<const RunChar> t, std::size_t from) {
 
 }  // namespace
 
-bool TokenBreaker::leftWhole(std::span<const RunChar> t) const {
+bool TokenBreaker::leftWhole(std::span<const RunChar> t, const Seen& seen) const {
+    const auto [colon, at, slash, joiner, capital] = seen;
     std::size_t from = 0;
     while (from < t.size() && isOpening(t[from].cp)) ++from;
     if (from == t.size()) return false;
-    if (options_.skipUrls && isUrl(t, from)) return true;
-    if (options_.skipEmails && isEmail(t)) return true;
-    if (options_.skipPaths && isPath(t, from)) return true;
-    if (options_.skipIdentifiers) {
-        std::uint8_t previous = 0;  // flags of the previous character if it was a letter
+    const char32_t first = t[from].cp | 0x20U;
+    if (options_.skipUrls && (colon || first == U'w') && isUrl(t, from)) return true;
+    if (options_.skipEmails && at && isEmail(t)) return true;
+    if (options_.skipPaths && (slash || first == U'~' || first == U'.') && isPath(t, from)) return true;
+    if (options_.skipIdentifiers && (joiner || capital)) {
         for (std::size_t k = 0; k < t.size(); ++k) {
-            const std::uint8_t f = t[k].rules != nullptr ? t[k].rules->flags(t[k].cp) : 0;
-            const bool joiner = isAsciiDigit(t[k].cp) || t[k].cp == U'_';
-            if ((f & kLetter) != 0) {
-                if ((previous & kLower) != 0 && (f & kCapital) != 0) return true;  // camelCase
-                if (k > 0 && (isAsciiDigit(t[k - 1].cp) || t[k - 1].cp == U'_')) return true;
-            } else if (joiner && (previous & kLetter) != 0) {
-                return true;  // a letter followed by a digit or "_"
-            }
-            previous = f;
+            if ((flags_[k] & kLetter) == 0) continue;
+            const bool joinerBefore = k > 0 && (isAsciiDigit(t[k - 1].cp) || t[k - 1].cp == U'_');
+            const bool joinerAfter = k + 1 < t.size() && (isAsciiDigit(t[k + 1].cp) || t[k + 1].cp == U'_');
+            if (joinerBefore || joinerAfter) return true;  // a word with digits or "_"
+            if (k > 0 && (flags_[k - 1] & kLower) != 0 && (flags_[k] & kCapital) != 0) return true;  // camelCase
         }
     }
     return false;
 }
 
 void TokenBreaker::breaks(std::span<const RunChar> token, std::vector<std::size_t>& out) {
-    if (token.size() > kLongestToken || leftWhole(token)) return;
+    if (token.size() > kLongestToken) return;
+    // One pass: the letter flags, and which skip rules can apply at all.
+    flags_.resize(token.size());
+    std::uint8_t any = 0;
+    Seen seen;
+    for (std::size_t k = 0; k < token.size(); ++k) {
+        const RunChar& c = token[k];
+        const std::uint8_t f = c.rules != nullptr ? c.rules->flags(c.cp) : 0;
+        flags_[k] = f;
+        any |= f;
+        if ((f & kLetter) == 0) {
+            seen.colon |= c.cp == U':';
+            seen.at |= c.cp == U'@';
+            seen.slash |= c.cp == U'/' || c.cp == U'\\';
+            seen.joiner |= isAsciiDigit(c.cp) || c.cp == U'_';
+        }
+    }
+    seen.capital = (any & kCapital) != 0;
+    if ((any & kLetter) == 0 || leftWhole(token, seen)) return;
     // Compounds: maximal runs of letters, soft hyphens and explicit hyphens.
+    auto wordish = [&](std::size_t k) {
+        return (flags_[k] & kLetter) != 0 || token[k].cp == 0xAD || isExplicitHyphen(token[k].cp);
+    };
     std::size_t k = 0;
     while (k < token.size()) {
-        auto wordish = [&](const RunChar& c) {
-            return c.cp == 0xAD || isExplicitHyphen(c.cp) ||
-                   (c.rules != nullptr && (c.rules->flags(c.cp) & kLetter) != 0);
-        };
-        if (!wordish(token[k])) {
+        if (!wordish(k)) {
             ++k;
             continue;
         }
         std::size_t end = k + 1;
-        while (end < token.size() && wordish(token[end])) ++end;
-        compound(token.subspan(k, end - k), out);
+        while (end < token.size() && wordish(end)) ++end;
+        compound(token.subspan(k, end - k), flags_.data() + k, out);
         k = end;
     }
 }
 
-void TokenBreaker::compound(std::span<const RunChar> chars, std::vector<std::size_t>& out) {
+void TokenBreaker::compound(std::span<const RunChar> chars, const std::uint8_t* flags,
+                            std::vector<std::size_t>& out) {
     // Left as its author marked it, or across markup, languages or locked text.
     for (const RunChar& c : chars)
         if (c.cp == 0xAD || c.cp == 0x2011 || c.locked || c.rules != chars.front().rules ||
@@ -150,6 +162,8 @@ void TokenBreaker::compound(std::span<const RunChar> chars, std::vector<std::siz
             return;
     const TextRulesRep* rules = chars.front().rules;
     if (rules == nullptr) return;
+    const std::int64_t leftMin = rules->hyphenator.hyphenatorLeftMin(),
+                       rightMin = rules->hyphenator.hyphenatorRightMin();
     std::size_t k = 0;
     while (k < chars.size()) {
         if (isExplicitHyphen(chars[k].cp)) {
@@ -159,20 +173,48 @@ void TokenBreaker::compound(std::span<const RunChar> chars, std::vector<std::siz
         std::size_t end = k;
         while (end < chars.size() && !isExplicitHyphen(chars[end].cp)) ++end;
         const std::span<const RunChar> part = chars.subspan(k, end - k);
+        const std::uint8_t* partFlags = flags + k;
         k = end;
         if (part.size() > kLongestWord || part.size() < options_.minWordLength) continue;
+        // Too short for the minimums: no break can come of it.
+        if (leftMin > 0 && rightMin > 0 && part.size() < std::uint64_t(leftMin) + std::uint64_t(rightMin))
+            continue;
         if (options_.casePolicy != CasePolicy::HyphenateAll) {
             std::size_t capitals = 0;
-            for (const RunChar& c : part) capitals += (rules->flags(c.cp) & kCapital) != 0;
+            for (std::size_t i = 0; i < part.size(); ++i) capitals += (partFlags[i] & kCapital) != 0;
             if (options_.casePolicy == CasePolicy::SkipCapitalised && capitals != 0) continue;
             if (options_.casePolicy == CasePolicy::SkipAllCaps && capitals == part.size()) continue;
         }
         word_.resize(part.size());
         for (std::size_t i = 0; i < part.size(); ++i) word_[i] = part[i].cp;
+        if (part.size() <= kCachedLength) {
+            for (std::uint32_t mask = cachedBreaks(rules) & ~1U; mask != 0; mask &= mask - 1)
+                out.push_back(part[std::size_t(std::countr_zero(mask))].begin);
+            continue;
+        }
         hyphenationPoints(rules->hyphenator, word_, points_);
         for (std::size_t j : points_)
             if (j > 0 && j < part.size()) out.push_back(part[j].begin);  // never at an edge
     }
+}
+
+std::uint32_t TokenBreaker::cachedBreaks(const TextRulesRep* rules) {
+    if (cache_.empty()) cache_.resize(kCacheSlots);
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ word_.size();
+    for (char32_t c : word_) h = (h ^ c) * 0x100000001B3ULL;
+    CacheSlot& slot = cache_[(h ^ (h >> 29)) & (kCacheSlots - 1)];
+    if (slot.rules == rules && slot.length == word_.size() &&
+        std::equal(word_.begin(), word_.end(), slot.letters))
+        return slot.breaks;
+    hyphenationPoints(rules->hyphenator, word_, points_);
+    std::uint32_t mask = 0;
+    for (std::size_t j : points_)
+        if (j < word_.size()) mask |= 1U << j;  // j == size (a break at the edge) is never written
+    slot.rules = rules;
+    slot.length = std::uint32_t(word_.size());
+    slot.breaks = mask;
+    std::copy(word_.begin(), word_.end(), slot.letters);
+    return mask;
 }
 
 std::size_t decodeMarkupChar(const unsigned char* bytes, std::size_t size, std::size_t at,
@@ -269,22 +311,38 @@ const Hyphenator& TextRules::hyphenator() const noexcept { return rep_->hyphenat
 
 bool TextRules::isLetter(char32_t c) const noexcept { return (rep_->flags(c) & detail::kLetter) != 0; }
 
-// The stream: the input bytes from the start of the token being held, and
-// the breaks that token gives.
+// The stream: the input bytes from the start of the token being held. Plain
+// text finds its tokens in the bytes; only a token's own characters are
+// decoded, and only when the cache of recent tokens does not know it.
 struct TextStream::State {
     State(const TextRules& r, const TextOptions& o, std::function<void(std::string_view)> s)
-        : rules(r), tokenizer(o), separator(o.separator), sink(std::move(s)) {}
+        : rules(r), breaker(o), separator(o.separator), sink(std::move(s)) {}
 
     TextRules rules;
-    detail::Tokenizer tokenizer;
+    detail::TokenBreaker breaker;
     std::string separator;
     std::function<void(std::string_view)> sink;
-    std::string held;          // input bytes from source offset `base` on
-    std::size_t base = 0;      // source offset of held[0]
-    std::size_t written = 0;   // source offset up to which output is made
-    std::size_t decoded = 0;   // source offset up to which characters are decoded
+    std::string held;             // input bytes from source offset `base` on
+    std::size_t base = 0;         // source offset of held[0]
+    std::size_t written = 0;      // source offset up to which output is made
+    std::size_t scanned = 0;      // source offset up to which characters are scanned
+    std::size_t tokenStart = kNoToken;  // where the token being held starts
+    std::size_t tokenChars = 0;   // its characters so far
+    bool overlong = false;        // the token outgrew kLongestToken: copied as it is
     std::vector<std::size_t> breaks;
-    std::string out;           // output gathered for the sink
+    std::vector<detail::RunChar> chars;
+    std::string out;              // output gathered for the sink
+
+    static constexpr std::size_t kNoToken = ~std::size_t(0);
+
+    // Recent short tokens and their breaks (bit k: a break before byte k).
+    static constexpr std::size_t kCachedBytes = 32, kSlots = 4096;
+    struct Slot {
+        std::uint8_t length = 0xFF;
+        std::uint32_t breaks = 0;
+        unsigned char bytes[kCachedBytes];
+    };
+    std::vector<Slot> cache = std::vector<Slot>(kSlots);
 
     // Writes the input up to source offset `upTo`, separators at the breaks.
     void writeUpTo(std::size_t upTo) {
@@ -301,13 +359,66 @@ struct TextStream::State {
         if (!out.empty()) sink(out);
         out.clear();
     }
-    // Decodes what is complete; with `last`, everything.
-    void decode(bool last) {
+
+    // The breaks of the token held[from, to) (source offsets), into `breaks`.
+    void token(std::size_t from, std::size_t to) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(held.data()) + (from - base);
+        const std::size_t size = to - from;
+        Slot* slot = nullptr;
+        if (size <= kCachedBytes) {
+            // Four 8-byte words, zero-padded, mixed independently.
+            std::uint64_t w[4] = {};
+            std::memcpy(w, bytes, size);
+            const std::uint64_t h = (w[0] * 0x9E3779B97F4A7C15ULL) ^ (w[1] * 0xC2B2AE3D27D4EB4FULL) ^
+                                    (w[2] * 0x165667B19E3779F9ULL) ^ (w[3] * 0xD6E8FEB86659FD93ULL) ^ size;
+            slot = &cache[(h ^ (h >> 29) ^ (h >> 47)) & (kSlots - 1)];
+            if (slot->length == size && std::memcmp(slot->bytes, bytes, size) == 0) {
+                for (std::uint32_t m = slot->breaks; m != 0; m &= m - 1)
+                    breaks.push_back(from + std::size_t(std::countr_zero(m)));
+                return;
+            }
+        }
+        chars.clear();
+        const detail::TextRulesRep* rep = &rules.rep();
+        for (std::size_t k = 0; k < size;) {
+            char32_t cp;
+            const std::size_t n = bytes[k] < 0x80 ? (cp = bytes[k], 1) : detail::decodeOne(bytes, size, k, cp);
+            chars.push_back({cp, from + k, rep, 0, false});
+            k += n;
+        }
+        const std::size_t first = breaks.size();
+        breaker.breaks(chars, breaks);
+        if (slot != nullptr) {
+            slot->length = std::uint8_t(size);
+            std::memcpy(slot->bytes, bytes, size);
+            slot->breaks = 0;
+            for (std::size_t i = first; i < breaks.size(); ++i) slot->breaks |= 1U << (breaks[i] - from);
+        }
+    }
+
+    // The token being held ends at source offset `end`.
+    void endToken(std::size_t end) {
+        if (tokenStart != kNoToken && !overlong) token(tokenStart, end);
+        tokenStart = kNoToken;
+        tokenChars = 0;
+        overlong = false;
+        if (!breaks.empty()) writeUpTo(end);
+    }
+
+    // Scans what is complete; with `last`, everything.
+    void scan(bool last) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(held.data());
         const std::size_t size = held.size();
-        const detail::TextRulesRep* rep = &rules.rep();
-        std::size_t at = decoded - base;
+        std::size_t at = scanned - base;
         while (at < size) {
+            // The bytes of a token in ASCII, in one tight loop.
+            if (tokenStart != kNoToken && !overlong) {
+                const std::size_t from = at;
+                while (at < size && bytes[at] > 0x20 && bytes[at] < 0x80) ++at;
+                tokenChars += at - from;
+                if (tokenChars > detail::kLongestToken) overlong = true;
+                if (at == size) break;
+            }
             const unsigned char b = bytes[at];
             char32_t cp;
             std::size_t length;
@@ -324,14 +435,20 @@ struct TextStream::State {
                 }
                 length = detail::decodeOne(bytes, size, at, cp);
             }
-            tokenizer.push({cp, base + at, rep, 0, false}, breaks);
+            if (detail::isWhiteSpace(cp)) {
+                endToken(base + at);
+            } else if (tokenStart == kNoToken) {
+                tokenStart = base + at;
+                tokenChars = 1;
+            } else if (!overlong && ++tokenChars > detail::kLongestToken) {
+                overlong = true;  // copied through as it comes
+            }
             at += length;
-            // A token ended, or one grew too long to hold: write what is done.
-            if (!tokenizer.holding() || tokenizer.heldFrom() == detail::Tokenizer::kNowhere)
-                writeUpTo(base + at);
         }
-        decoded = base + at;
-        // Keep only what is not written yet.
+        scanned = base + at;
+        // Everything before the token being held (all of it when overlong) is done.
+        const std::size_t done = tokenStart == kNoToken || overlong ? scanned : tokenStart;
+        writeUpTo(done);
         held.erase(0, written - base);
         base = written;
         if (out.size() >= (1U << 16) || last) flush();
@@ -346,17 +463,17 @@ TextStream::~TextStream() = default;
 
 void TextStream::write(std::string_view chunk) {
     state_->held.append(chunk);
-    state_->decode(false);
+    state_->scan(false);
 }
 
 void TextStream::finish() {
     State& s = *state_;
-    s.decode(true);
-    s.tokenizer.end(s.breaks);
+    s.scan(true);
+    s.endToken(s.base + s.held.size());
     s.writeUpTo(s.base + s.held.size());
     s.flush();
     s.held.clear();
-    s.base = s.written = s.decoded = 0;
+    s.base = s.written = s.scanned = 0;
 }
 
 std::string hyphenateText(const TextRules& rules, std::string_view utf8, const TextOptions& options) {

@@ -47,7 +47,12 @@ struct RunChar {
 };
 
 /// Unicode White_Space: the characters that separate tokens.
-[[nodiscard]] bool isWhiteSpace(char32_t c) noexcept;
+[[nodiscard]] inline bool isWhiteSpace(char32_t c) noexcept {
+    if (c <= 0x20) return c == 0x20 || (c >= 0x09 && c <= 0x0D);
+    if (c < 0x85) return false;
+    return c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+           c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
 
 /// Decides the breaks of whole tokens. Reuses its buffers: no allocation per
 /// token once they have grown.
@@ -62,10 +67,31 @@ public:
     [[nodiscard]] const TextOptions& options() const noexcept { return options_; }
 
 private:
-    [[nodiscard]] bool leftWhole(std::span<const RunChar> token) const;
-    void compound(std::span<const RunChar> chars, std::vector<std::size_t>& out);
+    // What one pass over a token saw: which skip rules can apply at all.
+    struct Seen {
+        bool colon = false, at = false, slash = false, joiner = false, capital = false;
+    };
+    [[nodiscard]] bool leftWhole(std::span<const RunChar> token, const Seen& seen) const;
+    void compound(std::span<const RunChar> chars, const std::uint8_t* flags, std::vector<std::size_t>& out);
+    // The break positions of `word_` by `rules`, as a mask (bit j: a break
+    // after j letters), from the cache of recent words when it is there.
+    std::uint32_t cachedBreaks(const TextRulesRep* rules);
+
+    // Running text repeats its words: a direct-mapped cache of recent short
+    // words and their breaks saves most lookups. Words of up to kCachedLength
+    // characters, whose breaks fit in a 32-bit mask.
+    static constexpr std::size_t kCachedLength = 24;
+    static constexpr std::size_t kCacheSlots = 2048;
+    struct CacheSlot {
+        const TextRulesRep* rules = nullptr;
+        std::uint32_t length = 0;
+        std::uint32_t breaks = 0;
+        char32_t letters[kCachedLength];
+    };
+    std::vector<CacheSlot> cache_;
 
     TextOptions options_;
+    std::vector<std::uint8_t> flags_;  // the letter flags of the token's characters
     std::u32string word_;
     std::vector<std::size_t> points_;
 };
