@@ -336,7 +336,7 @@ struct TextStream::State {
     static constexpr std::size_t kNoToken = ~std::size_t(0);
 
     // Recent short tokens and their breaks (bit k: a break before byte k).
-    static constexpr std::size_t kCachedBytes = 32, kSlots = 4096;
+    static constexpr std::size_t kCachedBytes = 32, kSlots = 16384;
     struct Slot {
         std::uint8_t length = 0xFF;
         std::uint32_t breaks = 0;

@@ -81,7 +81,7 @@ private:
     // words and their breaks saves most lookups. Words of up to kCachedLength
     // characters, whose breaks fit in a 32-bit mask.
     static constexpr std::size_t kCachedLength = 24;
-    static constexpr std::size_t kCacheSlots = 2048;
+    static constexpr std::size_t kCacheSlots = 8192;
     struct CacheSlot {
         const TextRulesRep* rules = nullptr;
         std::uint32_t length = 0;
