@@ -1,0 +1,256 @@
+// The native layer of the Python package: converts types, releases the GIL
+// around work on many words, and nothing else. The Pythonic surface and the
+// compatible module are written in Python on top of it.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <Text/Hyphenation/Hyphenation.hpp>
+#include <Text/Hyphenation/detail/Language.hpp>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace py = pybind11;
+using namespace Text::Hyphenation;
+
+namespace {
+
+Language languageNamed(const py::object& name) {
+    if (py::isinstance<py::int_>(name)) return toEnum(name.cast<std::int64_t>());
+    const std::string text = name.cast<std::string>();
+    if (auto x = findLanguage(text)) return *x;
+    throw py::key_error("unknown language: " + text);
+}
+
+// The letters of rules built from text: every character of the patterns that
+// is no digit, no "." and no line feed, and every character of the
+// character file.
+std::u32string lettersOf(std::u32string_view patterns, std::u32string_view characters) {
+    std::u32string letters;
+    for (char32_t c : patterns)
+        if (!(c >= U'0' && c <= U'9') && c != U'.' && c != U'\n') letters.push_back(c);
+    for (char32_t c : characters)
+        if (c != U'\n') letters.push_back(c);
+    std::sort(letters.begin(), letters.end());
+    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+    return letters;
+}
+
+// One hyphenator: a catalogued language (possibly with other minimums) or
+// rules from the caller's texts, which it keeps for pickling.
+class PyHyphenator {
+public:
+    PyHyphenator(const py::object& language, std::optional<std::int64_t> leftMin,
+                 std::optional<std::int64_t> rightMin)
+        : language_(languageNamed(language)),
+          leftMin_(leftMin.value_or(languageMinimums(*language_).first)),
+          rightMin_(rightMin.value_or(languageMinimums(*language_).second)),
+          rules_(build()) {}
+
+    PyHyphenator(std::u32string patterns, std::u32string exceptions, std::u32string characters,
+                 std::int64_t leftMin, std::int64_t rightMin)
+        : patterns_(std::move(patterns)),
+          exceptions_(std::move(exceptions)),
+          characters_(std::move(characters)),
+          leftMin_(leftMin),
+          rightMin_(rightMin),
+          rules_(build()) {}
+
+    [[nodiscard]] std::optional<std::string> language() const {
+        if (!language_) return std::nullopt;
+        return std::string(languageName(*language_));
+    }
+    [[nodiscard]] std::int64_t leftMin() const { return leftMin_; }
+    [[nodiscard]] std::int64_t rightMin() const { return rightMin_; }
+    [[nodiscard]] const Hyphenator& hyphenator() const { return rules_.hyphenator(); }
+    [[nodiscard]] const TextRules& rules() const { return rules_; }
+
+    [[nodiscard]] py::tuple state() const {
+        if (language_)
+            return py::make_tuple(1, std::string(languageName(*language_)), leftMin_, rightMin_);
+        return py::make_tuple(2, patterns_, exceptions_, characters_, leftMin_, rightMin_);
+    }
+    static PyHyphenator fromState(const py::tuple& t) {
+        if (t.size() == 4 && t[0].cast<int>() == 1)
+            return PyHyphenator(t[1], t[2].cast<std::int64_t>(), t[3].cast<std::int64_t>());
+        if (t.size() == 6 && t[0].cast<int>() == 2)
+            return PyHyphenator(t[1].cast<std::u32string>(), t[2].cast<std::u32string>(),
+                                t[3].cast<std::u32string>(), t[4].cast<std::int64_t>(),
+                                t[5].cast<std::int64_t>());
+        throw py::value_error("not the state of a Hyphenator");
+    }
+
+private:
+    TextRules build() const {
+        if (language_) {
+            const Hyphenator& ready = languageHyphenator(*language_);
+            const Hyphenator h = leftMin_ == ready.hyphenatorLeftMin() && rightMin_ == ready.hyphenatorRightMin()
+                                     ? ready
+                                     : Hyphenator(ready.hyphenatorChars(), ready.hyphenatorPatterns(),
+                                                  ready.hyphenatorExceptions(), leftMin_, rightMin_);
+            return TextRules(h, languageCharacters(*language_));
+        }
+        const Hyphenator h(detail::parseChars(characters_), parsePatterns(patterns_),
+                           parseExceptions(exceptions_), leftMin_, rightMin_);
+        return TextRules(h, lettersOf(patterns_, characters_));
+    }
+
+    std::optional<Language> language_;
+    std::u32string patterns_, exceptions_, characters_;
+    std::int64_t leftMin_, rightMin_;
+    TextRules rules_;
+};
+
+// The words of an iterable; an item that is not a str of Unicode scalar
+// values (a lone surrogate) raises TypeError.
+std::vector<std::u32string> words(const py::iterable& items) {
+    std::vector<std::u32string> out;
+    for (const py::handle& item : items) {
+        py::detail::make_caster<std::u32string> caster;
+        if (!py::isinstance<py::str>(item) || !caster.load(item, false))
+            throw py::type_error("item " + std::to_string(out.size()) +
+                                 " is not a str of Unicode scalar values");
+        out.push_back(py::detail::cast_op<std::u32string&&>(std::move(caster)));
+    }
+    return out;
+}
+
+TextOptions textOptions(std::string separator, std::size_t minWordLength, const std::string& casePolicy,
+                        bool skipUrls, bool skipEmails, bool skipPaths, bool skipIdentifiers) {
+    TextOptions o;
+    o.separator = std::move(separator);
+    o.minWordLength = minWordLength;
+    if (casePolicy == "all")
+        o.casePolicy = CasePolicy::HyphenateAll;
+    else if (casePolicy == "skip-all-caps")
+        o.casePolicy = CasePolicy::SkipAllCaps;
+    else if (casePolicy == "skip-capitalised")
+        o.casePolicy = CasePolicy::SkipCapitalised;
+    else
+        throw py::value_error("case_policy must be 'all', 'skip-all-caps' or 'skip-capitalised'");
+    o.skipUrls = skipUrls;
+    o.skipEmails = skipEmails;
+    o.skipPaths = skipPaths;
+    o.skipIdentifiers = skipIdentifiers;
+    return o;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_texthyphenation, m) {
+    m.doc() = "The native layer of texthyphenation; use the texthyphenation package.";
+    m.attr("__version__") = TEXT_HYPHENATION_VERSION;
+
+    py::register_exception<Error>(m, "HyphenationError", PyExc_ValueError);
+
+    py::class_<PyHyphenator>(m, "Hyphenator")
+        .def(py::init<const py::object&, std::optional<std::int64_t>, std::optional<std::int64_t>>(),
+             py::arg("language"), py::arg("left_min") = py::none(), py::arg("right_min") = py::none())
+        .def(py::init<std::u32string, std::u32string, std::u32string, std::int64_t, std::int64_t>(),
+             py::arg("patterns"), py::arg("exceptions"), py::arg("characters"), py::arg("left_min"),
+             py::arg("right_min"))
+        .def_property_readonly("language", &PyHyphenator::language)
+        .def_property_readonly("left_min", &PyHyphenator::leftMin)
+        .def_property_readonly("right_min", &PyHyphenator::rightMin)
+        .def("hyphenate",
+             [](const PyHyphenator& self, const std::u32string& word) { return hyphenate(self.hyphenator(), word); },
+             py::arg("word"), "The word cut into the pieces between which a hyphen may go: ['hy', 'phen', 'ation'].")
+        .def("positions",
+             [](const PyHyphenator& self, const std::u32string& word) {
+                 return hyphenationPoints(self.hyphenator(), word);
+             },
+             py::arg("word"), "The break positions: the number of characters in front of each break, ascending.")
+        .def("hyphenated",
+             [](const PyHyphenator& self, const std::u32string& word, const std::u32string& separator) {
+                 return hyphenated(self.hyphenator(), word, separator);
+             },
+             py::arg("word"), py::arg("separator") = U"\u00AD", "The word with `separator` at every break.")
+        .def("hyphenate_many",
+             [](const PyHyphenator& self, const py::iterable& items) {
+                 const std::vector<std::u32string> in = words(items);
+                 std::vector<std::vector<std::u32string>> out(in.size());
+                 {
+                     py::gil_scoped_release release;
+                     for (std::size_t i = 0; i < in.size(); ++i) out[i] = hyphenate(self.hyphenator(), in[i]);
+                 }
+                 return out;
+             },
+             py::arg("words"), "`hyphenate` of every word, with the GIL released while they are cut.")
+        .def("positions_many",
+             [](const PyHyphenator& self, const py::iterable& items) {
+                 const std::vector<std::u32string> in = words(items);
+                 std::vector<std::vector<std::size_t>> out(in.size());
+                 {
+                     py::gil_scoped_release release;
+                     for (std::size_t i = 0; i < in.size(); ++i)
+                         hyphenationPoints(self.hyphenator(), in[i], out[i]);
+                 }
+                 return out;
+             },
+             py::arg("words"), "`positions` of every word, with the GIL released.")
+        .def("explain",
+             [](const PyHyphenator& self, const std::u32string& word) {
+                 return describe(explain(self.hyphenator(), word));
+             },
+             py::arg("word"), "A report of the patterns, exception and minimums behind the word's breaks.")
+        .def("hyphenate_text",
+             [](const PyHyphenator& self, const std::string& text, std::string separator, std::size_t minWordLength,
+                const std::string& casePolicy, bool urls, bool emails, bool paths, bool identifiers) {
+                 const TextOptions o = textOptions(std::move(separator), minWordLength, casePolicy, urls, emails,
+                                                   paths, identifiers);
+                 py::gil_scoped_release release;
+                 return hyphenateText(self.rules(), text, o);
+             },
+             py::arg("text"), py::arg("separator") = "\u00AD", py::arg("min_word_length") = 0,
+             py::arg("case_policy") = "all", py::arg("skip_urls") = true, py::arg("skip_emails") = true,
+             py::arg("skip_paths") = true, py::arg("skip_identifiers") = true,
+             "Running text (UTF-8 str) with separators in its words; URLs, e-mail addresses, paths and "
+             "identifiers are left alone unless switched off.")
+        .def(py::pickle([](const PyHyphenator& self) { return self.state(); },
+                        [](const py::tuple& t) { return PyHyphenator::fromState(t); }));
+
+    m.def("languages", [] {
+        py::list out;
+        for (Language x : enumFrom(firstLanguage)) {
+            py::dict d;
+            d["name"] = std::string(languageName(x));
+            d["affix"] = std::string(languageAffix(x));
+            d["left_min"] = languageMinimums(x).first;
+            d["right_min"] = languageMinimums(x).second;
+            py::list tags;
+            for (std::string_view t : languageTags(x)) tags.append(std::string(t));
+            d["tags"] = tags;
+            out.append(d);
+        }
+        return out;
+    });
+    m.def("find_language", [](const std::string& name) -> std::optional<std::string> {
+        if (auto x = findLanguage(name)) return std::string(languageName(*x));
+        return std::nullopt;
+    });
+    m.def("licence", [](const py::object& language) { return py::bytes(languageLicence(languageNamed(language))); });
+#if TEXT_HYPHENATION_HAS_HTML
+    m.def(
+        "hyphenate_html",
+        [](const std::string& document, const py::object& language, std::string separator,
+           std::vector<std::string> skipClasses, std::size_t minWordLength, const std::string& casePolicy, bool urls,
+           bool emails, bool paths, bool identifiers) {
+            HtmlOptions o;
+            o.text = textOptions(std::move(separator), minWordLength, casePolicy, urls, emails, paths, identifiers);
+            if (!language.is_none()) o.defaultLanguage = languageNamed(language);
+            o.skipClasses = std::move(skipClasses);
+            HtmlResult r;
+            {
+                py::gil_scoped_release release;
+                r = hyphenateHtml(document, o);
+            }
+            return py::make_tuple(r.document, r.unknownLanguages, r.textWithoutLanguage);
+        },
+        py::arg("document"), py::arg("language") = py::none(), py::arg("separator") = "\u00AD",
+        py::arg("skip_classes") = std::vector<std::string>{"donthyphenate"}, py::arg("min_word_length") = 0,
+        py::arg("case_policy") = "all", py::arg("skip_urls") = true, py::arg("skip_emails") = true,
+        py::arg("skip_paths") = true, py::arg("skip_identifiers") = true);
+#endif
+}

@@ -1,0 +1,186 @@
+"""Tests of the texthyphenation package: the native interface, the pyphen
+compatible module, pickling, threads and bad input."""
+import pickle
+import threading
+
+import pytest
+
+import texthyphenation
+import texthyphenation.pyphen as compat
+from texthyphenation import Hyphenator
+
+FIXTURE_PATTERNS = "hy3ph\nhe2n\nhena4\nhen5at\n1na\nn2at\n1tio\n2io\no2n\nb4le.\n"
+
+
+@pytest.mark.parametrize(
+    "language, word, pieces",
+    [
+        ("en-US", "hyphenation", ["hy", "phen", "ation"]),
+        ("English_US", "Hyphenation", ["Hy", "phen", "ation"]),
+        ("en", "table", ["ta", "ble"]),
+        ("de", "Silbentrennung", ["Sil", "ben", "tren", "nung"]),
+        ("german", "MESSE", ["MES", "SE"]),
+        ("fr", "hyphénation", ["hy", "phé", "na", "tion"]),
+        ("ru", "перенос", ["пе", "ре", "нос"]),
+        ("hu-HU", "elválasztás", ["el", "vá", "lasz", "tás"]),
+        (13, "hyphenation", ["hy", "phen", "ation"]),
+    ],
+)
+def test_words_in_several_languages(language, word, pieces):
+    h = Hyphenator(language)
+    assert h.hyphenate(word) == pieces
+    positions, at = [], 0
+    for piece in pieces[:-1]:
+        at += len(piece)
+        positions.append(at)
+    assert h.positions(word) == positions
+    assert h.hyphenated(word, "-") == "-".join(pieces)
+    assert h.hyphenated(word) == "\u00ad".join(pieces)
+
+
+def test_bulk_explain_catalogue_and_documents():
+    en = Hyphenator("en-US")
+    words = ["hyphenation", "table", "", "abc"] * 100
+    assert en.hyphenate_many(words) == [en.hyphenate(w) for w in words]
+    assert en.positions_many(iter(words)) == [en.positions(w) for w in words]
+    assert "hen5at" in en.explain("hyphenation")
+    langs = texthyphenation.languages()
+    assert len(langs) == 73
+    assert {"name": "English_US", "affix": "en-us", "left_min": 2, "right_min": 3,
+            "tags": ["en", "en-us"]} in langs
+    assert "hyph-en-us" in texthyphenation.licence("en-US")
+    assert texthyphenation.find_language("pt-BR") == "Portuguese"
+    assert en.hyphenate_text("see https://example.com: typesetting", "-") == "see https://example.com: type-set-ting"
+    assert en.hyphenate_text("maximumConnectionCount", "-", skip_identifiers=False) == "max-i-mum-Con-nec-tion-Count"
+    page = '<p>typesetting <q lang="de">Silbentrennung</q> <code>typesetting</code></p>'
+    assert texthyphenation.hyphenate_html(page, "en", separator="-") == (
+        '<p>type-set-ting <q lang="de">Sil-ben-tren-nung</q> <code>typesetting</code></p>')
+
+
+def test_rules_of_ones_own_and_minimums():
+    mine = Hyphenator(patterns=FIXTURE_PATTERNS, exceptions="ta-ble\nproject\n", characters="aA\nbB\n",
+                      left_min=2, right_min=3)
+    assert mine.hyphenate("hyphenation") == ["hy", "phen", "ation"]
+    assert mine.hyphenate("table") == ["ta", "ble"]
+    assert mine.hyphenate("TABLE") == ["TABLE"]  # only a and b have capitals here
+    assert Hyphenator("en", left_min=1, right_min=1).hyphenate("abba") == ["ab", "ba"]
+    assert Hyphenator("en").left_min == 2 and Hyphenator("en", right_min=1).right_min == 1
+    with pytest.raises(TypeError):
+        Hyphenator()
+    with pytest.raises(TypeError):
+        Hyphenator("en", patterns="a1b")
+
+
+def test_pickling_round_trips():
+    for h in (Hyphenator("de-1996"), Hyphenator("en", left_min=1, right_min=1),
+              Hyphenator(patterns=FIXTURE_PATTERNS, exceptions="ta-ble\n")):
+        copy = pickle.loads(pickle.dumps(h))
+        assert type(copy) is Hyphenator
+        assert (copy.language, copy.left_min, copy.right_min) == (h.language, h.left_min, h.right_min)
+        for word in ("hyphenation", "table", "Silbentrennung", "abba"):
+            assert copy.hyphenate(word) == h.hyphenate(word)
+
+
+def test_threads_share_one_hyphenator():
+    h = Hyphenator("en-US")
+    words = ["hyphenation", "typesetting", "associate", "table"] * 500
+    expected = [h.hyphenate(w) for w in words]
+    results, errors = [], []
+
+    def work():
+        try:
+            results.append(h.hyphenate_many(words))
+            results.append([h.hyphenate(w) for w in words])
+        except Exception as e:  # pragma: no cover - reported below
+            errors.append(e)
+
+    threads = [threading.Thread(target=work) for _ in range(8)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    assert not errors
+    assert all(r == expected for r in results) and len(results) == 16
+
+
+def test_bad_input_raises_python_exceptions():
+    h = Hyphenator("en")
+    for bad in (None, 5, b"hyphenation", ["a"]):
+        with pytest.raises(TypeError):
+            h.hyphenate(bad)
+    with pytest.raises((TypeError, UnicodeError)):
+        h.hyphenate("hy\ud800phen")  # a lone surrogate
+    with pytest.raises((TypeError, UnicodeError)):
+        h.hyphenate_many(["ok", "\udfff"])
+    with pytest.raises(KeyError):
+        Hyphenator("klingon")
+    with pytest.raises(TypeError):
+        Hyphenator(3.5)
+    with pytest.raises(ValueError):  # HyphenationError is a ValueError
+        Hyphenator(99)
+    long_word = ("hyphenation" * 909_091)[:10_000_000]
+    assert "".join(h.hyphenate(long_word)) == long_word
+    assert len(h.positions(long_word)) > 0
+
+
+# The compatible module.
+
+def test_compat_semantics():
+    dic = compat.Pyphen(lang="en_US")
+    assert dic.positions("hyphenation") == [2, 6]
+    assert dic.positions("Hyphenation") == [2, 6]  # looked up in lower case
+    assert list(dic.iterate("hyphenation")) == [("hyphen", "ation"), ("hy", "phenation")]
+    assert dic.inserted("hyphenation") == "hy-phen-ation"
+    assert dic.inserted("Hyphenation", hyphen="\u00ad") == "Hy\u00adphen\u00adation"
+    assert dic.wrap("hyphenation", 7) == ("hyphen-", "ation")
+    assert dic.wrap("hyphenation", 6) == ("hy-", "phenation")
+    assert dic.wrap("hyphenation", 3) == ("hy-", "phenation")
+    assert dic.wrap("hyphenation", 2) is None  # nothing fits
+    assert dic.wrap("hyphenation", 9, hyphen="--") == ("hyphen--", "ation")
+    # left and right default to 2, not to the language's 2 and 3.
+    assert compat.Pyphen(lang="en").positions("table") == compat.Pyphen(lang="en", left=2, right=2).positions("table")
+    assert compat.Pyphen(lang="en", left=None, right=None).positions("hyphenation") == [2, 6]
+
+
+@pytest.mark.parametrize(
+    "code, expected",
+    [("de_DE", "de_DE"), ("de-DE", "de_DE"), ("DE_de", "de_DE"), ("pt_BR", "pt"), ("nl_NL", "nl"),
+     ("en_GB", "en_GB"), ("en-GB-oxendict", "en_GB"), ("sr_Latn", "sr_Latn"), ("xx_YY", None)],
+)
+def test_compat_fallback(code, expected):
+    assert compat.language_fallback(code) == expected
+
+
+def test_compat_unknown_codes_and_redirection(tmp_path, monkeypatch):
+    with pytest.raises(KeyError):
+        compat.Pyphen(lang="xx")
+    with pytest.raises(KeyError):
+        compat.Pyphen()
+    assert compat.LANGUAGES["de_DE"] == "builtin:German_1996"
+    # A program may redirect a code to a dictionary file of its own.
+    dic = tmp_path / "hyph_xx.dic"
+    dic.write_text("UTF-8\n% a comment\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n" + FIXTURE_PATTERNS, encoding="utf-8")
+    monkeypatch.setitem(compat.LANGUAGES, "en_US", str(dic))
+    mine = compat.Pyphen(lang="en_US", left=None, right=None)
+    assert mine.inserted("hyphenation") == "hy-phen-ation"
+    assert compat.Pyphen(filename=str(dic)).inserted("hyphenation") == "hy-phen-ation"
+    latin1 = tmp_path / "latin1.dic"
+    latin1.write_bytes("ISO8859-1\n1\xe91\n".encode("latin-1"))
+    assert compat.Pyphen(filename=str(latin1), left=1, right=1).inserted("aéa") == "a-é-a"
+    rules = tmp_path / "rules.dic"
+    rules.write_text("UTF-8\nc1k/k=k,1,1\n", encoding="utf-8")
+    with pytest.raises(ValueError, match="non-standard"):
+        compat.Pyphen(filename=str(rules))
+
+
+def test_compat_agrees_with_the_pure_python_hyphenator(tmp_path):
+    pyphen = pytest.importorskip("pyphen")
+    dic = tmp_path / "hyph_fx.dic"
+    dic.write_text("UTF-8\n" + FIXTURE_PATTERNS, encoding="utf-8")
+    ours, theirs = compat.Pyphen(filename=str(dic)), pyphen.Pyphen(filename=str(dic))
+    for word in ("hyphenation", "Hyphenation", "table", "hyphen", "nation", "a", ""):
+        assert ours.positions(word) == list(theirs.positions(word)), word
+        assert list(ours.iterate(word)) == list(theirs.iterate(word)), word
+        assert ours.inserted(word, "=") == theirs.inserted(word, "="), word
+        for width in range(0, 14):
+            assert ours.wrap(word, width) == theirs.wrap(word, width), (word, width)
