@@ -86,11 +86,11 @@ private:
     TextRules build() const {
         if (language_) {
             const Hyphenator& ready = languageHyphenator(*language_);
-            const Hyphenator h = leftMin_ == ready.hyphenatorLeftMin() && rightMin_ == ready.hyphenatorRightMin()
-                                     ? ready
-                                     : Hyphenator(ready.hyphenatorChars(), ready.hyphenatorPatterns(),
-                                                  ready.hyphenatorExceptions(), leftMin_, rightMin_);
-            return TextRules(h, languageCharacters(*language_));
+            if (leftMin_ == ready.hyphenatorLeftMin() && rightMin_ == ready.hyphenatorRightMin())
+                return TextRules(*language_);  // shared, built once per process
+            return TextRules(Hyphenator(ready.hyphenatorChars(), ready.hyphenatorPatterns(),
+                                        ready.hyphenatorExceptions(), leftMin_, rightMin_),
+                             languageCharacters(*language_));
         }
         const Hyphenator h(detail::parseChars(characters_), parsePatterns(patterns_),
                            parseExceptions(exceptions_), leftMin_, rightMin_);

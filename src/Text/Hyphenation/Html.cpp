@@ -213,14 +213,15 @@ private:
     const detail::TextRulesRep* rulesFor(Language x) {
         auto it = rules_.find(x);
         if (it == rules_.end()) {
-            const Hyphenator& ready = languageHyphenator(x);
-            Hyphenator h = ready;
-            if (options_.leftMin || options_.rightMin)
-                h = Hyphenator(ready.hyphenatorChars(), ready.hyphenatorPatterns(),
-                               ready.hyphenatorExceptions(),
-                               options_.leftMin.value_or(ready.hyphenatorLeftMin()),
-                               options_.rightMin.value_or(ready.hyphenatorRightMin()));
-            it = rules_.emplace(x, TextRules(std::move(h), languageCharacters(x))).first;
+            if (!options_.leftMin && !options_.rightMin) {
+                it = rules_.emplace(x, TextRules(x)).first;  // shared, built once per process
+            } else {
+                const Hyphenator& ready = languageHyphenator(x);
+                Hyphenator h(ready.hyphenatorChars(), ready.hyphenatorPatterns(), ready.hyphenatorExceptions(),
+                             options_.leftMin.value_or(ready.hyphenatorLeftMin()),
+                             options_.rightMin.value_or(ready.hyphenatorRightMin()));
+                it = rules_.emplace(x, TextRules(std::move(h), languageCharacters(x))).first;
+            }
         }
         return &it->second.rep();
     }

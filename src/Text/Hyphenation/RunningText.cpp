@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "Text/Hyphenation/Unicode.hpp"
@@ -199,7 +200,17 @@ void TokenBreaker::compound(std::span<const RunChar> chars, const std::uint8_t* 
 }
 
 std::uint32_t TokenBreaker::cachedBreaks(const TextRulesRep* rules) {
-    if (cache_.empty()) cache_.resize(kCacheSlots);
+    // Short texts need no cache: it is made once a text has shown many words.
+    if (cache_.empty()) {
+        if (++uncached_ < kUncachedWords) {
+            hyphenationPoints(rules->hyphenator, word_, points_);
+            std::uint32_t mask = 0;
+            for (std::size_t j : points_)
+                if (j < word_.size()) mask |= 1U << j;
+            return mask;
+        }
+        cache_.resize(kCacheSlots);
+    }
     std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ word_.size();
     for (char32_t c : word_) h = (h ^ c) * 0x100000001B3ULL;
     CacheSlot& slot = cache_[(h ^ (h >> 29)) & (kCacheSlots - 1)];
@@ -301,8 +312,26 @@ std::shared_ptr<const TextRulesRep> makeRules(Hyphenator h, std::u32string_view 
 
 }  // namespace detail
 
-TextRules::TextRules(Language language)
-    : rep_(detail::makeRules(languageHyphenator(language), languageCharacters(language))) {}
+namespace {
+
+// The rules of each catalogued language, built once and shared, as the
+// ready-made hyphenators are.
+std::shared_ptr<const detail::TextRulesRep> readyRules(Language language) {
+    struct Slot {
+        std::once_flag once;
+        std::shared_ptr<const detail::TextRulesRep> rules;
+    };
+    static Slot* const slots = new Slot[languageCount];  // never destroyed, as the hyphenators
+    Slot& slot = slots[std::size_t(fromEnum(toEnum(fromEnum(language))))];
+    std::call_once(slot.once, [&] {
+        slot.rules = detail::makeRules(languageHyphenator(language), languageCharacters(language));
+    });
+    return slot.rules;
+}
+
+}  // namespace
+
+TextRules::TextRules(Language language) : rep_(readyRules(language)) {}
 
 TextRules::TextRules(Hyphenator hyphenator, std::u32string_view letters)
     : rep_(detail::makeRules(std::move(hyphenator), letters)) {}
@@ -342,7 +371,9 @@ struct TextStream::State {
         std::uint32_t breaks = 0;
         unsigned char bytes[kCachedBytes];
     };
-    std::vector<Slot> cache = std::vector<Slot>(kSlots);
+    std::vector<Slot> cache;  // made once a text has shown kUncachedTokens tokens
+    std::size_t uncachedTokens = 0;
+    static constexpr std::size_t kUncachedTokens = 512;
 
     // Writes the input up to source offset `upTo`, separators at the breaks.
     void writeUpTo(std::size_t upTo) {
@@ -365,7 +396,8 @@ struct TextStream::State {
         const auto* bytes = reinterpret_cast<const unsigned char*>(held.data()) + (from - base);
         const std::size_t size = to - from;
         Slot* slot = nullptr;
-        if (size <= kCachedBytes) {
+        if (cache.empty() && ++uncachedTokens >= kUncachedTokens) cache.resize(kSlots);
+        if (size <= kCachedBytes && !cache.empty()) {
             // Four 8-byte words, zero-padded, mixed independently.
             std::uint64_t w[4] = {};
             std::memcpy(w, bytes, size);

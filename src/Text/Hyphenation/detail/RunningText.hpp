@@ -89,6 +89,8 @@ private:
         char32_t letters[kCachedLength];
     };
     std::vector<CacheSlot> cache_;
+    std::size_t uncached_ = 0;  // words looked up before the cache was made
+    static constexpr std::size_t kUncachedWords = 512;
 
     TextOptions options_;
     std::vector<std::uint8_t> flags_;  // the letter flags of the token's characters

@@ -1,0 +1,70 @@
+"""ns per word through the Python package beside the pure-Python hyphenator
+(Debian's python3-pyphen, with and without its word cache), on the word
+lists that bench/compare extracts. Run by bench/compare:
+
+    python3 bench/python_bench.py WORDS_DIR [CXX_RESULTS_JSON]
+"""
+import json
+import os
+import sys
+import time
+
+from texthyphenation import Hyphenator
+
+LISTS = {"en": ("en-US", "hyph_en_US.dic"), "de": ("de-1996", "hyph_de_DE.dic"), "hu": ("hu", "hyph_hu_HU.dic")}
+REPEATS = int(os.environ.get("REPETITIONS", "5"))
+
+
+def best(fn, count):
+    """The median over REPEATS runs, in ns per item."""
+    times = []
+    for _ in range(REPEATS):
+        start = time.perf_counter_ns()
+        fn()
+        times.append((time.perf_counter_ns() - start) / count)
+    times.sort()
+    return times[len(times) // 2]
+
+
+def main():
+    words_dir = sys.argv[1]
+    cxx = {}
+    if len(sys.argv) > 2 and os.path.exists(sys.argv[2]):
+        for b in json.load(open(sys.argv[2]))["benchmarks"]:
+            if b.get("aggregate_name", "median") == "median" and "ns/word" in b:
+                cxx[b["run_name"]] = b["ns/word"] * 1e9
+    try:
+        import pyphen
+    except ImportError:
+        pyphen = None
+    print(f"{'python':8} {'positions ns':>13} {'many ns':>9} {'c++ pieces':>11} {'many/c++':>9}"
+          f" {'pyphen cold':>12} {'pyphen warm':>12} {'vs cold':>8} {'vs warm':>8}")
+    for name, (language, dic) in LISTS.items():
+        with open(os.path.join(words_dir, name + ".txt"), encoding="utf-8") as f:
+            words = [w.strip() for w in f if w.strip()]
+        h = Hyphenator(language)
+        one = best(lambda: [h.positions(w) for w in words], len(words))
+        many = best(lambda: h.hyphenate_many(words), len(words))
+        cold = warm = None
+        path = os.path.join("/usr/share/hyphen", dic)
+        if pyphen is not None and os.path.exists(path):
+            theirs = pyphen.Pyphen(filename=path)
+            sample = words[:20000]
+
+            def uncached():
+                for w in sample:
+                    theirs.hd.cache.clear()
+                    theirs.positions(w)
+
+            cold = best(uncached, len(sample))
+            for w in words:
+                theirs.positions(w)
+            warm = best(lambda: [theirs.positions(w) for w in words], len(words))
+        pieces = cxx.get(f"BM_Hyphenate/{name}")
+        fmt = lambda v, d=1: f"{v:.{d}f}" if v else "-"
+        print(f"{name:8} {one:13.1f} {many:9.1f} {fmt(pieces):>11} {fmt(pieces and many / pieces, 2):>9}"
+              f" {fmt(cold):>12} {fmt(warm):>12} {fmt(cold and cold / one, 1):>8} {fmt(warm and warm / one, 2):>8}")
+
+
+if __name__ == "__main__":
+    main()
