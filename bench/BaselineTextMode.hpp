@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Text/Hyphenation/Unicode.hpp"
-#include "Text/Hyphenation/Utf8.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
+#include "Text/Hyphenation/Utf8Hyphenation.hpp"
 
 namespace baseline {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Text/Hyphenation/EmbeddedData.hpp"
+#include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/Hyphenation.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
 #include "BaselineTextMode.hpp"

@@ -4,14 +4,13 @@
 #include <thread>
 
 #include "TestSupport.hpp"
-#include "Text/Hyphenation/Utf8.hpp"
-#include "Text/Hyphenation/detail/Language.hpp"
+#include "Text/Hyphenation/Utf8Hyphenation.hpp"
 
 namespace {
 
 using namespace testsupport;
 
-TEST(Concurrency, FirstRequestsBuildEachLanguageExactlyOnce) {
+TEST(Concurrency, FirstRequestsShareOneValuePerLanguage) {
     constexpr std::size_t kThreads = 48;
     // Every thread asks for the same four languages, in different orders,
     // and for a few others that it shares with only some threads.
@@ -50,10 +49,9 @@ TEST(Concurrency, FirstRequestsBuildEachLanguageExactlyOnce) {
             EXPECT_EQ(h, first) << show(x);
         }
         if (first != nullptr) {
-            EXPECT_EQ(detail::readyMadeBuilds(x), 1U) << show(x);
             EXPECT_EQ(first, &languageHyphenator(x));
-        } else {
-            EXPECT_EQ(detail::readyMadeBuilds(x), 0U) << show(x);
+            // The shared value holds the language's own rules.
+            EXPECT_EQ(first->hyphenatorPatterns(), loadHyphenator(x).hyphenatorPatterns()) << show(x);
         }
     }
 }

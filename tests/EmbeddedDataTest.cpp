@@ -3,7 +3,7 @@
 #include <set>
 
 #include "TestSupport.hpp"
-#include "Text/Hyphenation/EmbeddedData.hpp"
+#include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "NaiveRules.hpp"
 #include "TestSupport.hpp"
-#include "Text/Hyphenation/Utf8.hpp"
+#include "Text/Hyphenation/Utf8Hyphenation.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <map>
 
 #include "TestSupport.hpp"
-#include "Text/Hyphenation/EmbeddedData.hpp"
+#include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
 
 namespace {
@@ -175,14 +175,12 @@ TEST(Loader, ValuesCarryTheTablesOfTheirLanguage) {
 TEST(Loader, ReadyMadeValuesAreSharedAndFreshOnesAreNot) {
     EXPECT_EQ(&languageHyphenator(Language::English_US), &english_US());
     EXPECT_EQ(&languageHyphenator(Language::English_US), &languageHyphenator(Language::English_US));
-    EXPECT_EQ(detail::readyMadeBuilds(Language::English_US), 1U);
     const Hyphenator a = loadHyphenator(Language::English_US);
     const Hyphenator b = loadHyphenator(Language::English_US);
     EXPECT_NE(&a.rep(), &b.rep());
     EXPECT_NE(&a.rep(), &english_US().rep());
     EXPECT_EQ(a.hyphenatorPatterns(), b.hyphenatorPatterns());
     EXPECT_EQ(a.hyphenatorExceptions(), english_US().hyphenatorExceptions());
-    EXPECT_EQ(detail::readyMadeBuilds(Language::English_US), 1U);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "NaiveRules.hpp"
 #include "TestSupport.hpp"
-#include "Text/Hyphenation/EmbeddedData.hpp"
+#include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "Text/Hyphenation/Explain.hpp"
 #include "Text/Hyphenation/Hyphenation.hpp"
 #include "Text/Hyphenation/RunningText.hpp"
-#include "Text/Hyphenation/Utf8.hpp"
+#include "Text/Hyphenation/Utf8Hyphenation.hpp"
 #include "Text/Hyphenation/Version.hpp"
 
 using namespace Text::Hyphenation;

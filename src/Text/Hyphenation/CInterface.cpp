@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Text/Hyphenation/Language.hpp"
-#include "Text/Hyphenation/Utf8.hpp"
+#include "Text/Hyphenation/Utf8Hyphenation.hpp"
 #include "Text/Hyphenation/Version.hpp"
 #include "Text/Hyphenation/hyphenation.h"
 

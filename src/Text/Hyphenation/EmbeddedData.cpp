@@ -1,4 +1,4 @@
-#include "Text/Hyphenation/EmbeddedData.hpp"
+#include "Text/Hyphenation/detail/EmbeddedData.hpp"
 
 #include <zlib.h>
 
@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "Text/Hyphenation/Error.hpp"
-#include "Text/Hyphenation/Unicode.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
 
 namespace Text::Hyphenation::detail {
 

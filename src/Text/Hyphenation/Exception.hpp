@@ -27,7 +27,7 @@
 
 #include "Text/Hyphenation/Export.hpp"
 
-#include "Text/Hyphenation/Pattern.hpp"
+#include "Text/Hyphenation/Scores.hpp"
 
 
 namespace Text::Hyphenation {

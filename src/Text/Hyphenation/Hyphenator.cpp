@@ -6,34 +6,6 @@ namespace Text::Hyphenation {
 
 namespace detail {
 
-CharMap::CharMap() : data_(std::make_shared<const Data>()) {}
-
-CharMap::CharMap(const std::vector<std::pair<char32_t, char32_t>>& entries) {
-    auto d = std::make_shared<Data>();
-    for (const auto& [key, value] : entries) {
-        d->table.set(key, value);
-        d->keys.push_back(key);
-    }
-    std::sort(d->keys.begin(), d->keys.end());
-    d->keys.erase(std::unique(d->keys.begin(), d->keys.end()), d->keys.end());
-    for (char32_t k : d->keys)
-        if (d->table(k) == kNone) d->noneKeys.push_back(k);
-    d->table.shrink();
-    d->keys.shrink_to_fit();
-    data_ = std::move(d);
-}
-
-std::size_t CharMap::memoryBytes() const noexcept {
-    return data_->table.memoryBytes() + data_->keys.capacity() * sizeof(char32_t) + sizeof(Data);
-}
-
-std::size_t HyphenatorRep::memoryBytes() const noexcept {
-    std::size_t total = sizeof(HyphenatorRep) + wordLabels.memoryBytes();
-    if (flat) total += flat->memoryBytes();
-    if (charMap != nullptr) total += charMap->memoryBytes();
-    return total;
-}
-
 void throwMalformed(std::u32string_view word) {
     throw Error("Malformed hyphenation score for " + encodeUtf8(word));
 }
@@ -52,14 +24,8 @@ Hyphenator::Hyphenator(CharFunction chars, Patterns patterns, Exceptions excepti
     rep->flat = detail::flatForm(rep->patterns);
     rep->charMap = rep->chars.target<detail::CharMap>();
     if (rep->flat != nullptr && rep->charMap != nullptr) {
-        // One table from a word's character straight to the trie label of
-        // its normal form.
         const detail::FlatTrie& t = *rep->flat;
-        const detail::CharMap& m = *rep->charMap;
-        for (char32_t c : t.alphabet)
-            if (const std::uint16_t l = t.labels(m(c)); l != 0) rep->wordLabels.set(c, l);
-        for (char32_t c : m.keys()) rep->wordLabels.set(c, t.labels(m(c)));
-        rep->wordLabels.shrink();
+        rep->wordLabels = detail::composeLabels(*rep->charMap, t);
         rep->composed = true;
         for (const auto& [word, scores] : rep->exceptions.entries()) {
             if (word.empty()) continue;

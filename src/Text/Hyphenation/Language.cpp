@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <mutex>
 #include <new>
 #include <utility>
 
-#include "Text/Hyphenation/EmbeddedData.hpp"
+#include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/Error.hpp"
-#include "Text/Hyphenation/Unicode.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/CharMap.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
 #include "Text/Hyphenation/detail/Text.hpp"
@@ -29,13 +28,8 @@ struct ReadyMade {
     const Hyphenator* value = nullptr;
 };
 ReadyMade readyMade[languageCount];
-std::atomic<std::size_t> buildCounts[languageCount];
 
 }  // namespace
-
-std::size_t readyMadeBuilds(Language x) noexcept {
-    return buildCounts[std::size_t(x)].load(std::memory_order_relaxed);
-}
 
 CharMap parseChars(std::u32string_view text) {
     // A line of exactly two characters names the only variant of its normal
@@ -311,7 +305,6 @@ const Hyphenator& languageHyphenator(Language x) {
     std::call_once(slot.once, [&] {
         Hyphenator built = loadHyphenator(x);
         slot.value = ::new (static_cast<void*>(slot.storage)) Hyphenator(std::move(built));
-        detail::buildCounts[i].fetch_add(1, std::memory_order_relaxed);
     });
     return *slot.value;
 }

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "Text/Hyphenation/Error.hpp"
-#include "Text/Hyphenation/Unicode.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/Text.hpp"
 #include "Text/Hyphenation/detail/Trie.hpp"
 
@@ -150,13 +150,6 @@ Scores FlatTrie::list(std::uint16_t index) const {
     Scores out(r.length, 0);
     for (std::size_t k = r.skip; k < r.length; ++k) out[k] = pool[r.offset + (k - r.skip)];
     return out;
-}
-
-std::size_t FlatTrie::memoryBytes() const noexcept {
-    return slots.capacity() * sizeof(std::uint32_t) + merged.capacity() * sizeof(std::uint16_t) +
-           own.capacity() * sizeof(std::uint16_t) +
-           lists.capacity() * sizeof(ScoreRef) + pool.capacity() +
-           alphabet.capacity() * sizeof(char32_t) + labels.memoryBytes() + sizeof(FlatTrie);
 }
 
 Scores PatternCursor::scores() const {

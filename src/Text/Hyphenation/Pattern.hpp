@@ -27,12 +27,10 @@
 #include <vector>
 
 #include "Text/Hyphenation/Export.hpp"
+#include "Text/Hyphenation/Scores.hpp"
 
 
 namespace Text::Hyphenation {
-
-/// A score list: one signed score per boundary of a word or pattern.
-using Scores = std::vector<std::int64_t>;
 
 namespace detail {
 struct PatternNode;

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "Text/Hyphenation/Unicode.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/RunningText.hpp"
 
 namespace Text::Hyphenation {

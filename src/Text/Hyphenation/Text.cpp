@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "Text/Hyphenation/Unicode.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
 
 namespace Text::Hyphenation::detail {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -28,8 +29,6 @@ public:
     }
     /// Every key, ascending.
     [[nodiscard]] const std::vector<char32_t>& keys() const noexcept { return data_->keys; }
-    /// Heap bytes held.
-    [[nodiscard]] std::size_t memoryBytes() const noexcept;
 
 private:
     static constexpr char32_t kNone = 0xFFFFFFFF;
@@ -40,5 +39,12 @@ private:
     };
     std::shared_ptr<const Data> data_;
 };
+
+struct FlatTrie;
+
+/// One table from a word's character straight to the trie label of its
+/// normal form under `map` (0 where the normal form is not in `trie`), so a
+/// lookup normalises and labels a character with one load.
+[[nodiscard]] CodePointTable<std::uint16_t> composeLabels(const CharMap& map, const FlatTrie& trie);
 
 }  // namespace Text::Hyphenation::detail

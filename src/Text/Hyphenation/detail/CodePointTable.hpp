@@ -50,11 +50,6 @@ public:
         return (it != high_.end() && it->first == cp) ? it->second : fallback_;
     }
 
-    /// Heap bytes held.
-    [[nodiscard]] std::size_t memoryBytes() const noexcept {
-        return index_.capacity() * sizeof(std::uint16_t) + blocks_.capacity() * sizeof(T) +
-               high_.capacity() * sizeof(std::pair<char32_t, T>);
-    }
 
     /// Releases spare capacity after building.
     void shrink() {

@@ -12,7 +12,7 @@
 
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Hyphenator.hpp"
-#include "Text/Hyphenation/Unicode.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/CharMap.hpp"
 #include "Text/Hyphenation/detail/CodePointTable.hpp"
 #include "Text/Hyphenation/detail/Trie.hpp"
@@ -32,7 +32,6 @@ struct HyphenatorRep {
     CodePointTable<std::uint16_t> wordLabels;  // code point -> label of its normal form
     std::uint64_t exceptionFilter[16] = {};  // see exceptionFilterBit; set for every exception word
 
-    [[nodiscard]] std::size_t memoryBytes() const noexcept;
 };
 
 /// A buffer on the stack for short words, on the heap for long ones.

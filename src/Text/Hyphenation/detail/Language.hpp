@@ -102,9 +102,6 @@ static_assert(kLanguageRows.size() == languageCount);
 static_assert(kLanguageRows[std::size_t(Language::English_US)].name == "English_US");
 static_assert(kLanguageRows[std::size_t(Language::Welsh)].affix == "cy");
 
-/// How many times the ready-made value of `x` has been built (0 or 1).
-[[nodiscard]] std::size_t readyMadeBuilds(Language x) noexcept;
-
 /// The normalisation of a character file: for every line of two or more
 /// characters, each character after the first maps to the first. A character
 /// that some line of exactly two characters lists maps by the last such line;

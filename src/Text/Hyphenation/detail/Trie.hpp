@@ -27,7 +27,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include "Text/Hyphenation/detail/CodePointTable.hpp"
 
 namespace Text::Hyphenation::detail {
 
@@ -91,8 +90,6 @@ struct FlatTrie {
     }
     /// The entries of list `index` as 64-bit scores.
     [[nodiscard]] Scores list(std::uint16_t index) const;
-    /// Heap bytes held.
-    [[nodiscard]] std::size_t memoryBytes() const noexcept;
 
     /// The scores of every boundary of a word given as labels, framed by the
     /// "." labels: `labelsOfWord` has L = n + 2 entries and one more, a 0,

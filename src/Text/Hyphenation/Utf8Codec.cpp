@@ -1,4 +1,4 @@
-#include "Text/Hyphenation/Unicode.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
 
 namespace Text::Hyphenation {
 

@@ -1,4 +1,4 @@
-#include "Text/Hyphenation/Utf8.hpp"
+#include "Text/Hyphenation/Utf8Hyphenation.hpp"
 
 #include <cstdint>
 
