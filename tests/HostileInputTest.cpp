@@ -33,7 +33,7 @@ TEST(HostileInput, AMillionLinePatternText) {
         x = x * 1103515245U + 12345U;
         std::uint32_t v = x;
         for (int k = 0; k < 6; ++k, v /= 7) text.push_back(U"abcdefg"[v % 7]);
-        text.push_back(char32_t(U'0' + line % 10));
+        text.push_back(U'0' + char32_t(line % 10));
         text.push_back(U'\n');
     }
     const Patterns t = parsePatterns(text);

@@ -58,7 +58,7 @@ TEST(Catalogue, MinimumsAndNamesOfEveryValue) {
     EXPECT_EQ(languageMinimums(Language::Afrikaans), (std::pair<std::int64_t, std::int64_t>{1, 2}));
     // Values outside the enumeration are not read from the tables.
     EXPECT_EQ(languageName(Language(99)), "");
-    EXPECT_EQ(languageAffix(Language(-1)), "");
+    EXPECT_EQ(languageAffix(Language(200)), "");
     EXPECT_EQ(languageMinimums(Language(73)), (std::pair<std::int64_t, std::int64_t>{0, 0}));
 }
 
