@@ -18,7 +18,7 @@ using namespace Text::Hyphenation;
 
 // The letters of a language, as a quick membership test.
 class Letters {
-public:
+  public:
     explicit Letters(std::u32string_view letters) {
         for (char32_t c : letters) {
             if (c < kDirect)
@@ -33,7 +33,7 @@ public:
         return c < kDirect ? direct_[c] : std::binary_search(others_.begin(), others_.end(), c);
     }
 
-private:
+  private:
     static constexpr char32_t kDirect = 0x3000;
     std::vector<bool> direct_ = std::vector<bool>(kDirect, false);
     std::vector<char32_t> others_;
@@ -73,8 +73,8 @@ void hyphenateText(const Hyphenator& h, const Letters& letters, std::string_view
         std::size_t at = 0, plain = 0;  // [plain, at) is text outside words, not yet written
         while (at < end) {
             char32_t cp;
-            const std::size_t len = bytes[at] < 0x80 ? (cp = bytes[at], 1)
-                                                     : detail::decodeOne(bytes, end, at, cp);
+            const std::size_t len =
+                bytes[at] < 0x80 ? (cp = bytes[at], 1) : detail::decodeOne(bytes, end, at, cp);
             if (letters(cp)) {
                 if (plain < at) {
                     flushWord();

@@ -7,16 +7,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "Text/Hyphenation/detail/EmbeddedData.hpp"
-#include "Text/Hyphenation/Hyphenation.hpp"
-#include "Text/Hyphenation/detail/Language.hpp"
 #include "BaselineTextMode.hpp"
+#include "Text/Hyphenation/Hyphenation.hpp"
+#include "Text/Hyphenation/detail/EmbeddedData.hpp"
+#include "Text/Hyphenation/detail/Language.hpp"
 
 #ifdef HYPHENATION_BENCH_LIBHYPHEN
 #include <hyphen.h>
@@ -41,7 +41,8 @@ const WordList& words(const std::string& name) {
     std::string line;
     while (std::getline(in, line))
         if (!line.empty()) list.utf8.push_back(line);
-    if (list.utf8.empty()) list.utf8 = {"hyphenation", "Silbentrennung", "typesetting", "associate"};
+    if (list.utf8.empty())
+        list.utf8 = {"hyphenation", "Silbentrennung", "typesetting", "associate"};
     for (const auto& w : list.utf8) list.codePoints.push_back(decodeUtf8(w));
     return lists.emplace(name, std::move(list)).first->second;
 }
@@ -52,9 +53,9 @@ const Hyphenator& languageOf(const std::string& name) {
 
 void perWord(benchmark::State& state, std::size_t count) {
     state.SetItemsProcessed(std::int64_t(state.iterations() * count));
-    state.counters["ns/word"] = benchmark::Counter(double(state.iterations() * count),
-                                                   benchmark::Counter::kIsRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["ns/word"] =
+        benchmark::Counter(double(state.iterations() * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Break positions of every word of a list, in one of its two encodings.
@@ -63,7 +64,8 @@ void points(benchmark::State& state, const Hyphenator& h, const Words& list) {
     std::vector<std::size_t> out;
     for (auto _ : state) {
         for (const auto& w : list) {
-            hyphenationPoints(h, std::basic_string_view<typename Words::value_type::value_type>(w), out);
+            hyphenationPoints(h, std::basic_string_view<typename Words::value_type::value_type>(w),
+                              out);
             benchmark::DoNotOptimize(out.data());
         }
     }
@@ -111,8 +113,8 @@ void BM_Libhyphen(benchmark::State& state, std::string name) {
             char** rep = nullptr;
             int* pos = nullptr;
             int* cut = nullptr;
-            hnj_hyphen_hyphenate2(dict, w.c_str(), int(w.size()), hyphens.data(), nullptr, &rep, &pos,
-                                  &cut);
+            hnj_hyphen_hyphenate2(dict, w.c_str(), int(w.size()), hyphens.data(), nullptr, &rep,
+                                  &pos, &cut);
             benchmark::DoNotOptimize(hyphens.data());
             if (rep != nullptr) {
                 for (std::size_t i = 0; i < w.size(); ++i) free(rep[i]);
@@ -139,8 +141,8 @@ void BM_FirstUse(benchmark::State& state, Language x) {
     const std::string text = detail::readEmbeddedBytes(detail::languageFileName(x, "pat"));
     const auto patterns = std::size_t(std::count(text.begin(), text.end(), '\n'));
     for (auto _ : state) benchmark::DoNotOptimize(loadHyphenator(x));
-    state.counters["patterns/s"] = benchmark::Counter(double(state.iterations() * patterns),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["patterns/s"] =
+        benchmark::Counter(double(state.iterations() * patterns), benchmark::Counter::kIsRate);
 }
 
 void BM_AllLanguages(benchmark::State& state) {
@@ -149,11 +151,12 @@ void BM_AllLanguages(benchmark::State& state) {
 }
 
 void BM_ParsePatterns(benchmark::State& state, Language x) {
-    const std::u32string text = decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "pat")));
+    const std::u32string text =
+        decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "pat")));
     const auto lines = std::count(text.begin(), text.end(), U'\n');
     for (auto _ : state) benchmark::DoNotOptimize(parsePatterns(text));
-    state.counters["patterns/s"] =
-        benchmark::Counter(double(state.iterations() * std::size_t(lines)), benchmark::Counter::kIsRate);
+    state.counters["patterns/s"] = benchmark::Counter(
+        double(state.iterations() * std::size_t(lines)), benchmark::Counter::kIsRate);
 }
 
 void BM_MemoryAllLanguages(benchmark::State& state) {
@@ -172,7 +175,8 @@ void BM_MemoryAllLanguages(benchmark::State& state) {
 // page*.html (real HTML pages); see bench/compare.
 std::string readDocument(const std::string& name) {
     const char* dir = std::getenv("HYPHENATION_BENCH_DOCS");
-    std::ifstream in(std::string(dir != nullptr ? dir : "bench/docs") + "/" + name, std::ios::binary);
+    std::ifstream in(std::string(dir != nullptr ? dir : "bench/docs") + "/" + name,
+                     std::ios::binary);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return all;
 }
@@ -181,7 +185,8 @@ const std::string& prose() {
     static const std::string text = [] {
         std::string t = readDocument("prose.txt");
         if (t.empty())
-            for (int i = 0; i < 20000; ++i) t += "Hyphenation of typesetting is an associate's table. ";
+            for (int i = 0; i < 20000; ++i)
+                t += "Hyphenation of typesetting is an associate's table. ";
         return t;
     }();
     return text;
@@ -245,7 +250,8 @@ void BM_Html(benchmark::State& state) {
     HtmlOptions options;
     options.defaultLanguage = Language::English_US;
     for (auto _ : state)
-        for (const std::string& page : pages) benchmark::DoNotOptimize(hyphenateHtml(page, options));
+        for (const std::string& page : pages)
+            benchmark::DoNotOptimize(hyphenateHtml(page, options));
     bytesPerSecond(state, bytes);
 }
 #endif
@@ -271,9 +277,12 @@ BENCHMARK_CAPTURE(BM_Utf8Points, hu, std::string("hu"))->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_Libhyphen, en, std::string("en"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Libhyphen, de, std::string("de"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Libhyphen, hu, std::string("hu"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LibhyphenLoad, en, "/usr/share/hyphen/hyph_en_US.dic")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LibhyphenLoad, de, "/usr/share/hyphen/hyph_de_DE.dic")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LibhyphenLoad, hu, "/usr/share/hyphen/hyph_hu_HU.dic")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibhyphenLoad, en, "/usr/share/hyphen/hyph_en_US.dic")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibhyphenLoad, de, "/usr/share/hyphen/hyph_de_DE.dic")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LibhyphenLoad, hu, "/usr/share/hyphen/hyph_hu_HU.dic")
+    ->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK_CAPTURE(BM_FirstUse, en, Language::English_US)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstUse, de, Language::German_1996)->Unit(benchmark::kMillisecond);

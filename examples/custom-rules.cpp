@@ -6,7 +6,8 @@
 using namespace Text::Hyphenation;
 
 int main() {
-    const Patterns patterns = parsePatterns(U"hy3ph\nhe2n\nhena4\nhen5at\n1na\nn2at\n1tio\n2io\no2n\n");
+    const Patterns patterns =
+        parsePatterns(U"hy3ph\nhe2n\nhena4\nhen5at\n1na\nn2at\n1tio\n2io\no2n\n");
     const Exceptions exceptions = parseExceptions(U"ta-ble\nproject\n");
     auto lower = [](char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; };
     const Hyphenator h(lower, patterns, exceptions, 2, 3);

@@ -1,26 +1,25 @@
 // Shared helpers of the fuzz targets: an invariant that fails aborts.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <string_view>
-
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "../tests/NaiveRules.hpp"
 #include "Text/Hyphenation/Hyphenation.hpp"
 
-#define FUZZ_CHECK(condition)                                                         \
-    do {                                                                              \
-        if (!(condition)) {                                                           \
+#define FUZZ_CHECK(condition)                                                            \
+    do {                                                                                 \
+        if (!(condition)) {                                                              \
             std::fprintf(stderr, "invariant failed: %s (%s:%d)\n", #condition, __FILE__, \
-                         __LINE__);                                                   \
-            std::abort();                                                             \
-        }                                                                             \
+                         __LINE__);                                                      \
+            std::abort();                                                                \
+        }                                                                                \
     } while (0)
 
 namespace fuzzsupport {
@@ -40,10 +39,14 @@ using naive::lines;
 /// A left or right minimum: mostly small, sometimes a 64-bit extreme.
 inline std::int64_t minimum(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange<int>(0, 7)) {
-        case 0: return std::numeric_limits<std::int64_t>::max();
-        case 1: return std::numeric_limits<std::int64_t>::min();
-        case 2: return in.ConsumeIntegral<std::int64_t>();
-        default: return in.ConsumeIntegralInRange<std::int64_t>(-3, 6);
+        case 0:
+            return std::numeric_limits<std::int64_t>::max();
+        case 1:
+            return std::numeric_limits<std::int64_t>::min();
+        case 2:
+            return in.ConsumeIntegral<std::int64_t>();
+        default:
+            return in.ConsumeIntegralInRange<std::int64_t>(-3, 6);
     }
 }
 

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::u32string text = decodeUtf8(first), other = decodeUtf8(second);
     const Exceptions table = parseExceptions(text), otherTable = parseExceptions(other);
     (void)show(table, 11);
-    const naive::Exceptions model = naive::parseExceptions(text), modelOther = naive::parseExceptions(other);
+    const naive::Exceptions model = naive::parseExceptions(text),
+                            modelOther = naive::parseExceptions(other);
     expectModel(table, model);
     expectModel(table | otherTable, naive::combineExceptions(model, modelOther));
     FUZZ_CHECK((table | otherTable) == (otherTable | table));

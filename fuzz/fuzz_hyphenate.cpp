@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     Patterns persistent;
     if (fold) {
         const auto ls = lines(patternText);
-        for (auto it = ls.rbegin(); it != ls.rend(); ++it) persistent = insertPattern(*it, persistent);
+        for (auto it = ls.rbegin(); it != ls.rend(); ++it)
+            persistent = insertPattern(*it, persistent);
     }
     auto lower = [](char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; };
     const Exceptions exceptions = parseExceptions(exceptionText);
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     std::vector<std::size_t> points;
     while (in.remaining_bytes() > 0) {
         const std::u32string word = decodeUtf8(in.ConsumeRandomLengthString(64));
-        const auto expected = naive::breaks(word, modelChars, modelPatterns, modelExceptions, left, right);
+        const auto expected =
+            naive::breaks(word, modelChars, modelPatterns, modelExceptions, left, right);
         std::vector<std::u32string> pieces;
         try {
             pieces = hyphenate(flat, word);

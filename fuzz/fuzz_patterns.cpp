@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::u32string text = decodeUtf8(first), other = decodeUtf8(second);
     const Patterns parsed = parsePatterns(text), parsedOther = parsePatterns(other);
     (void)show(parsed, 11);
-    const naive::Patterns model = naive::parsePatterns(text), modelOther = naive::parsePatterns(other);
+    const naive::Patterns model = naive::parsePatterns(text),
+                          modelOther = naive::parsePatterns(other);
 
     const auto ls = lines(text);
     if (ls.size() <= 64) {
@@ -35,16 +36,19 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         for (auto it = ls.rbegin(); it != ls.rend(); ++it) folded = insertPattern(*it, folded);
         FUZZ_CHECK(folded == parsed);
     }
-    for (const std::u32string& line : ls) FUZZ_CHECK(scorePattern(line) == naive::scorePattern(line));
+    for (const std::u32string& line : ls)
+        FUZZ_CHECK(scorePattern(line) == naive::scorePattern(line));
 
     // Scores from the input bytes, far above 255 and negative too.
     Scores big;
     for (std::size_t k = 0; k < size && k < 6; ++k)
         big.push_back((std::int64_t(data[k]) - 64) * 1009 + (k % 2 == 0 ? 301 : -7));
     const auto [wide, modelWide] = wideTrie(big, U'a', parsedOther, modelOther);
-    const Patterns combined = parsed | parsedOther, all = combine(std::vector<Patterns>{parsed, wide, parsedOther});
+    const Patterns combined = parsed | parsedOther,
+                   all = combine(std::vector<Patterns>{parsed, wide, parsedOther});
     const naive::Patterns modelCombined = naive::combinePatterns(model, modelOther);
-    const naive::Patterns modelAll = naive::combinePatterns(naive::combinePatterns(model, modelWide), modelOther);
+    const naive::Patterns modelAll =
+        naive::combinePatterns(naive::combinePatterns(model, modelWide), modelOther);
     FUZZ_CHECK((parsed | parsed) == parsed && (parsedOther | parsed) == combined);
 
     for (const std::u32string& word : lines(decodeUtf8(words8))) {

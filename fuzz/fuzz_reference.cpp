@@ -17,14 +17,15 @@ namespace {
 // A small alphabet, so that patterns, exceptions and words meet: letters in
 // both cases, the word boundary ".", digits, "-", a line feed, and letters
 // outside Latin-1 and outside the BMP.
-constexpr char32_t kAlphabet[] = {U'a', U'b', U'c', U'A', U'B', U'.', U'1', U'2', U'3', U'4',
+constexpr char32_t kAlphabet[] = {U'a', U'b', U'c', U'A', U'B', U'.',  U'1', U'2', U'3', U'4',
                                   U'5', U'8', U'9', U'0', U'-', U'\n', U'ß', U'Σ', U'𝔞', U'\r'};
 
 std::u32string text(FuzzedDataProvider& in, std::size_t most) {
     std::u32string out;
     const std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, most);
     for (std::size_t k = 0; k < n && in.remaining_bytes() > 0; ++k)
-        out.push_back(kAlphabet[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kAlphabet) - 1)]);
+        out.push_back(
+            kAlphabet[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kAlphabet) - 1)]);
     return out;
 }
 
@@ -51,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         const std::string utf8 = encodeUtf8(word);
         for (const auto* pair : {&identity, &modelChars}) {
             const Hyphenator& h = pair == &identity ? plain : mapped;
-            const auto expected = naive::breaks(word, *pair, modelPatterns, modelExceptions, left, right);
+            const auto expected =
+                naive::breaks(word, *pair, modelPatterns, modelExceptions, left, right);
             if (!expected) {
                 bool threw = false;
                 try {

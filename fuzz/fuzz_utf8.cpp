@@ -42,11 +42,13 @@ std::string model(const TextRules& rules, std::string_view bytes) {
         }
         std::size_t end = k;
         bool marked = false;
-        while (end < cps.size() && wordish(cps[end])) marked |= cps[end] == 0xAD || cps[end] == 0x2011, ++end;
+        while (end < cps.size() && wordish(cps[end]))
+            marked |= cps[end] == 0xAD || cps[end] == 0x2011, ++end;
         for (std::size_t p = k; !marked && p < end;) {
             std::size_t q = p;
             while (q < end && !isHyphen(cps[q])) ++q;
-            const std::u32string part(cps.begin() + std::ptrdiff_t(p), cps.begin() + std::ptrdiff_t(q));
+            const std::u32string part(cps.begin() + std::ptrdiff_t(p),
+                                      cps.begin() + std::ptrdiff_t(q));
             for (std::size_t j : hyphenationPoints(rules.hyphenator(), part))
                 if (j < part.size()) breaks.push_back(at[p + j]);
             p = q + 1;
@@ -95,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         FUZZ_CHECK(joinsTo(pieces, std::string(bytes)));
         const auto codePoints = hyphenate(h, decodeUtf8(bytes));
         FUZZ_CHECK(pieces.size() == codePoints.size());
-        for (std::size_t i = 0; i < pieces.size(); ++i) FUZZ_CHECK(decodeUtf8(pieces[i]) == codePoints[i]);
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            FUZZ_CHECK(decodeUtf8(pieces[i]) == codePoints[i]);
     }
     if (bytes.find(kSeparator) != std::string_view::npos) return 0;
     const std::size_t step = size == 0 ? 1 : 1 + data[0] % 7;

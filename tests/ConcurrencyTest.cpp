@@ -28,7 +28,8 @@ TEST(Concurrency, FirstRequestsShareOneValuePerLanguage) {
             std::vector<Language> mine;
             for (std::size_t k = 0; k < std::size(common); ++k)
                 mine.push_back(common[(k + t) % std::size(common)]);
-            for (std::size_t k = 0; k < 3; ++k) mine.push_back(Language((t * 7 + k * 11) % languageCount));
+            for (std::size_t k = 0; k < 3; ++k)
+                mine.push_back(Language((t * 7 + k * 11) % languageCount));
             for (Language x : mine) {
                 const Hyphenator& h = languageHyphenator(x);
                 seen[t][std::size_t(x)] = &h;
@@ -51,7 +52,8 @@ TEST(Concurrency, FirstRequestsShareOneValuePerLanguage) {
         if (first != nullptr) {
             EXPECT_EQ(first, &languageHyphenator(x));
             // The shared value holds the language's own rules.
-            EXPECT_EQ(first->hyphenatorPatterns(), loadHyphenator(x).hyphenatorPatterns()) << show(x);
+            EXPECT_EQ(first->hyphenatorPatterns(), loadHyphenator(x).hyphenatorPatterns())
+                << show(x);
         }
     }
 }

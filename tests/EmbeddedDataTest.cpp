@@ -109,16 +109,21 @@ TEST(Catalogue, EveryLanguageHasItsAffixMinimumsAndFiles) {
         EXPECT_EQ(languageAffix(row.language), row.affix);
         EXPECT_EQ(languageMinimums(row.language),
                   (std::pair<std::int64_t, std::int64_t>{row.leftMin, row.rightMin}));
-        const std::string pat = detail::readEmbeddedBytes(detail::languageFileName(row.language, "pat"));
-        const std::string hyp = detail::readEmbeddedBytes(detail::languageFileName(row.language, "hyp"));
-        const std::string chr = detail::readEmbeddedBytes(detail::languageFileName(row.language, "chr"));
+        const std::string pat =
+            detail::readEmbeddedBytes(detail::languageFileName(row.language, "pat"));
+        const std::string hyp =
+            detail::readEmbeddedBytes(detail::languageFileName(row.language, "hyp"));
+        const std::string chr =
+            detail::readEmbeddedBytes(detail::languageFileName(row.language, "chr"));
         EXPECT_EQ(lineCount(pat), row.patLines);
         EXPECT_EQ(lineCount(hyp), row.hypLines);
         EXPECT_EQ(lineCount(chr), row.chrLines);
         patTotal += row.patLines;
         // Every text decodes without a rejected byte: re-encoding gives it back.
-        for (const std::string* text : {&pat, &hyp, &chr}) EXPECT_EQ(encodeUtf8(decodeUtf8(*text)), *text);
-        EXPECT_FALSE(detail::readEmbeddedBytes(detail::languageFileName(row.language, "lic")).empty());
+        for (const std::string* text : {&pat, &hyp, &chr})
+            EXPECT_EQ(encodeUtf8(decodeUtf8(*text)), *text);
+        EXPECT_FALSE(
+            detail::readEmbeddedBytes(detail::languageFileName(row.language, "lic")).empty());
     }
     EXPECT_EQ(patTotal, 311697U);
 }

@@ -33,9 +33,13 @@ TEST(Exceptions, KeysLoseTheirHyphens) {
         std::u32string_view key;
         Scores scores;
     } cases[] = {
-        {U"-", U"", {1}},          {U"--", U"", {1, 0}},        {U"", U"", {0}},
-        {U"abc-", U"abc", {0, 0, 0, 1}}, {U"-abc", U"abc", {1, 0, 0, 0}},
-        {U"a--b", U"ab", {0, 1, 0, 0}},  {U"a---bc", U"abc", {0, 1, 1, 0, 0}},
+        {U"-", U"", {1}},
+        {U"--", U"", {1, 0}},
+        {U"", U"", {0}},
+        {U"abc-", U"abc", {0, 0, 0, 1}},
+        {U"-abc", U"abc", {1, 0, 0, 0}},
+        {U"a--b", U"ab", {0, 1, 0, 0}},
+        {U"a---bc", U"abc", {0, 1, 1, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(u8(c.line));

@@ -33,7 +33,8 @@ TEST(Explain, ShowsPatternsExceptionsAndMasks) {
 TEST(Explain, CitesARootPatternAtEveryBoundaryItScores) {
     // "1" is stored at the root: it scores 1 in front of every start, so
     // every boundary of "abcd" inside the minimums breaks because of it.
-    const Hyphenator h([](char32_t c) { return c; }, parsePatterns(U"1\nb2c\n"), emptyExceptions(), 1, 1);
+    const Hyphenator h([](char32_t c) { return c; }, parsePatterns(U"1\nb2c\n"), emptyExceptions(),
+                       1, 1);
     const Explanation e = explain(h, U"abcd");
     ASSERT_EQ(e.matches.size(), 2U);
     EXPECT_TRUE(e.matches[0].everyPosition);
@@ -50,13 +51,14 @@ TEST(Explain, CitesARootPatternAtEveryBoundaryItScores) {
 
 TEST(Explain, ReportsOfLongWordsShowABoundedContext) {
     const std::u32string word(5000, U'a');
-    const Hyphenator h([](char32_t c) { return c; }, parsePatterns(U"a1a\n"), emptyExceptions(), 1, 1);
+    const Hyphenator h([](char32_t c) { return c; }, parsePatterns(U"a1a\n"), emptyExceptions(), 1,
+                       1);
     std::size_t parts = 0, bytes = 0;
     describe(explain(h, word), [&](std::string_view part) {
         ++parts;
         bytes += part.size();
     });
-    EXPECT_GT(parts, 1U);          // streamed, not held whole
+    EXPECT_GT(parts, 1U);           // streamed, not held whole
     EXPECT_LT(bytes, 5000U * 120);  // a bounded line per boundary
     EXPECT_EQ(bytes, describe(explain(h, word)).size());
 }

@@ -38,8 +38,9 @@ void dump(const GumboNode* node, std::string& out) {
         case GUMBO_NODE_TEMPLATE: {
             const GumboElement& e = node->v.element;
             out += "<";
-            out += e.tag == GUMBO_TAG_UNKNOWN ? std::string(e.original_tag.data, e.original_tag.length)
-                                               : gumbo_normalized_tagname(e.tag);
+            out += e.tag == GUMBO_TAG_UNKNOWN
+                       ? std::string(e.original_tag.data, e.original_tag.length)
+                       : gumbo_normalized_tagname(e.tag);
             for (unsigned i = 0; i < e.attributes.length; ++i) {
                 const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
                 out += std::string(" ") + a->name + "=[" + a->value + "]";
@@ -93,11 +94,15 @@ TEST(Html, WordsInEachLanguageAndWhatIsLeftAlone) {
         const char* text;
         bool present;
     } cases[] = {
-        {"Au\u00ADto\u00ADmatic hy\u00ADphen\u00ADation of type\u00ADset\u00ADting &amp; doc\u00ADu\u00ADmen\u00ADta\u00ADtion", true},
-        {"Sil\u00ADben\u00ADtren\u00ADnung", true},                 // German inside English
-        {"hy\u00ADphé\u00ADna\u00ADtion au\u00ADto\u00ADma\u00ADtique", true},  // French inside German
+        {"Au\u00ADto\u00ADmatic hy\u00ADphen\u00ADation of type\u00ADset\u00ADting &amp; "
+         "doc\u00ADu\u00ADmen\u00ADta\u00ADtion",
+         true},
+        {"Sil\u00ADben\u00ADtren\u00ADnung", true},  // German inside English
+        {"hy\u00ADphé\u00ADna\u00ADtion au\u00ADto\u00ADma\u00ADtique",
+         true},  // French inside German
         {"<span lang=\"en-GB\">hy\u00ADphen\u00ADa\u00ADtion</span>", true},
-        {"Ав\u00ADто\u00ADма\u00ADти\u00ADче\u00ADский пе\u00ADре\u00ADнос: кто-ни\u00ADбудь", true},
+        {"Ав\u00ADто\u00ADма\u00ADти\u00ADче\u00ADский пе\u00ADре\u00ADнос: кто-ни\u00ADбудь",
+         true},
         {"&lt;type\u00ADset\u00ADting&gt;", true},
         {"hy<b>phen</b>ation, re<i>con</i>figuration", true},  // words across inline markup
         {"hy&shy;phenation, typeset&#173;ting, associ&#xAD;ation", true},
@@ -109,7 +114,9 @@ TEST(Html, WordsInEachLanguageAndWhatIsLeftAlone) {
         {"/* typesetting */", true},
         {"var documentation", true},
         {"<pre>preformatted typesetting</pre>", true},
-        {"<code>maximumvalue</code> <kbd>typesetting</kbd> <samp>typesetting</samp> <var>typesetting</var>", true},
+        {"<code>maximumvalue</code> <kbd>typesetting</kbd> <samp>typesetting</samp> "
+         "<var>typesetting</var>",
+         true},
         {"<textarea>typesetting in a textarea</textarea>", true},
         {"<text x=\"0\" y=\"5\">typesetting</text>", true},
         {"<mi>typesetting</mi>", true},
@@ -127,13 +134,17 @@ TEST(Html, WordsInEachLanguageAndWhatIsLeftAlone) {
 
     const std::string chapter = hyphenatedDocument("chapter.xhtml").document;
     EXPECT_NE(chapter.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"), std::string::npos);
-    EXPECT_NE(chapter.find("Ein deut\u00ADscher Ab\u00ADsatz über Sil\u00ADben\u00ADtren\u00ADnung"), std::string::npos);
+    EXPECT_NE(
+        chapter.find("Ein deut\u00ADscher Ab\u00ADsatz über Sil\u00ADben\u00ADtren\u00ADnung"),
+        std::string::npos);
     EXPECT_NE(chapter.find("Type\u00ADset\u00ADting a chap\u00ADter"), std::string::npos);
     EXPECT_NE(chapter.find("<![CDATA[typesetting inside character data]]>"), std::string::npos);
     EXPECT_NE(chapter.find("pub\u00ADli\u00ADca\u00ADtion&#8217;s"), std::string::npos);
 
     const std::string malformed = hyphenatedDocument("malformed.html").document;
-    EXPECT_NE(malformed.find("a < b & c; doc\u00ADu\u00ADmen\u00ADta\u00ADtion & type\u00ADset\u00ADting"), std::string::npos);
+    EXPECT_NE(malformed.find(
+                  "a < b & c; doc\u00ADu\u00ADmen\u00ADta\u00ADtion & type\u00ADset\u00ADting"),
+              std::string::npos);
     EXPECT_NE(malformed.find("class=donthyphenate>documentation</a>"), std::string::npos);
     EXPECT_NE(malformed.find("<!-- unclosed comment about hyphenation"), std::string::npos);
 }
@@ -154,7 +165,8 @@ TEST(Html, LanguagesSeparatorsAndClasses) {
     wide.leftMin = 1;
     wide.rightMin = 1;
     wide.skipClasses.clear();
-    EXPECT_EQ(hyphenateHtml("<p lang=de-CH>Strasse</p>", wide).document, "<p lang=de-CH>Stras&shy;se</p>");
+    EXPECT_EQ(hyphenateHtml("<p lang=de-CH>Strasse</p>", wide).document,
+              "<p lang=de-CH>Stras&shy;se</p>");
     // A deeply nested document needs no deep recursion.
     std::string deep;
     for (int i = 0; i < 200000; ++i) deep += "<span>";

@@ -62,19 +62,27 @@ TEST(Hyphenate, MinimumsMaskBothEnds) {
 
 TEST(Hyphenate, EmptyWordNeverLooksAnythingUp) {
     int calls = 0;
-    const Hyphenator h([&calls](char32_t c) { ++calls; return c; }, parsePatterns(U"1a\n"),
-                       emptyExceptions(), 0, 0);
+    const Hyphenator h(
+        [&calls](char32_t c) {
+            ++calls;
+            return c;
+        },
+        parsePatterns(U"1a\n"), emptyExceptions(), 0, 0);
     EXPECT_EQ(pieces(h, ""), (Pieces{""}));
     EXPECT_EQ(calls, 0);
-    const Hyphenator shortWord([&calls](char32_t c) { ++calls; return c; },
-                               parsePatterns(U"1a\n"), emptyExceptions(), 2, 2);
+    const Hyphenator shortWord(
+        [&calls](char32_t c) {
+            ++calls;
+            return c;
+        },
+        parsePatterns(U"1a\n"), emptyExceptions(), 2, 2);
     EXPECT_EQ(pieces(shortWord, "aaa"), (Pieces{"aaa"}));
     EXPECT_EQ(calls, 0);
 }
 
 TEST(Hyphenate, RightMinimumZeroAllowsATrailingEmptyPiece) {
-    const Hyphenator h([](char32_t c) { return c; }, parsePatterns(U"b1.\n"), emptyExceptions(),
-                       1, 0);
+    const Hyphenator h([](char32_t c) { return c; }, parsePatterns(U"b1.\n"), emptyExceptions(), 1,
+                       0);
     EXPECT_EQ(pieces(h, "ab"), (Pieces{"ab", ""}));
     EXPECT_EQ(hyphenationPoints(h, U"ab"), (std::vector<std::size_t>{2}));
 }
@@ -102,8 +110,8 @@ TEST(Hyphenate, WordOfExactlyBothMinimums) {
 }
 
 TEST(Hyphenate, NormalisationIsAppliedOnceForBothLookups) {
-    const Hyphenator h([](char32_t c) { return c == U'Ä' ? U'ä' : c; },
-                       parsePatterns(U"ä1b\n"), parseExceptions(U"bä-c\n"), 1, 1);
+    const Hyphenator h([](char32_t c) { return c == U'Ä' ? U'ä' : c; }, parsePatterns(U"ä1b\n"),
+                       parseExceptions(U"bä-c\n"), 1, 1);
     EXPECT_EQ(pieces(h, "Äb"), (Pieces{"Ä", "b"}));
     EXPECT_EQ(pieces(h, "bÄc"), (Pieces{"bÄ", "c"}));
     EXPECT_EQ(pieces(h, "𝔞\r"), (Pieces{"𝔞\r"}));
@@ -116,7 +124,8 @@ TEST(Hyphenate, PiecesAlwaysJoinToTheWord) {
         for (const auto& p : hyphenate(h, word)) joined += p;
         EXPECT_EQ(joined, word);
     }
-    const Hyphenator custom([](char32_t c) { return c; }, insertPattern(U"p1h", englishFixture().hyphenatorPatterns()),
+    const Hyphenator custom([](char32_t c) { return c; },
+                            insertPattern(U"p1h", englishFixture().hyphenatorPatterns()),
                             emptyExceptions(), 1, 1);
     EXPECT_EQ(pieces(custom, "hyphen"), (Pieces{"hy", "p", "hen"}));
 }

@@ -140,7 +140,10 @@ TEST(Loader, CapitalsHyphenateAsLowerCase) {
     } cases[] = {
         {german_1996, "MESSE", "messe", {"MES", "SE"}},
         {german_1996, "ERSTSEMESTER", "erstsemester", {"ERST", "SE", "MES", "TER"}},
-        {german_1996, "UNIVERSITÄTSSTADT", "universitätsstadt", {"UNI", "VER", "SI", "TÄTS", "STADT"}},
+        {german_1996,
+         "UNIVERSITÄTSSTADT",
+         "universitätsstadt",
+         {"UNI", "VER", "SI", "TÄTS", "STADT"}},
         {german_1996, "Schmäuse", "schmäuse", {"Schmäu", "se"}},
         {german_1901, "Silbentrennung", "silbentrennung", {"Sil", "ben", "tren", "nung"}},
         {german_Swiss, "STRASSE", "strasse", {"STRAS", "SE"}},
@@ -167,8 +170,7 @@ TEST(Loader, ValuesCarryTheTablesOfTheirLanguage) {
     EXPECT_EQ(english_US().hyphenatorExceptions().size(), 14U);
     for (Language x : enumFrom(firstLanguage)) {
         const Hyphenator& h = languageHyphenator(x);
-        EXPECT_EQ((std::pair{h.hyphenatorLeftMin(), h.hyphenatorRightMin()}),
-                  languageMinimums(x));
+        EXPECT_EQ((std::pair{h.hyphenatorLeftMin(), h.hyphenatorRightMin()}), languageMinimums(x));
     }
 }
 

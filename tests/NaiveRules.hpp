@@ -68,7 +68,8 @@ using Patterns = std::map<std::u32string, Scores>;
 /// The patterns of a text; of two lines with the same letters the first counts.
 inline Patterns parsePatterns(std::u32string_view text) {
     Patterns out;
-    for (const std::u32string& line : lines(text)) out.try_emplace(letters(line), scorePattern(line));
+    for (const std::u32string& line : lines(text))
+        out.try_emplace(letters(line), scorePattern(line));
     return out;
 }
 
@@ -222,7 +223,8 @@ inline std::optional<std::vector<std::size_t>> breaks(std::u32string_view word,
     Scores masked;
     if (leftMin > 0) {
         for (Wide k = 0; k < leftMin && k <= Wide(n) + 1; ++k) masked.push_back(0);
-        for (Wide k = leftMin; k < Wide(raw.size()) && k - leftMin < c; ++k) masked.push_back(raw[std::size_t(k)]);
+        for (Wide k = leftMin; k < Wide(raw.size()) && k - leftMin < c; ++k)
+            masked.push_back(raw[std::size_t(k)]);
     } else {
         for (Wide k = 0; k < Wide(raw.size()) && k < c; ++k) masked.push_back(raw[std::size_t(k)]);
     }

@@ -12,10 +12,18 @@ TEST(ScorePattern, DigitsStandInFrontOfTheirLetters) {
         std::u32string_view pattern;
         Scores scores;
     } cases[] = {
-        {U".ach4", {0, 0, 0, 0, 4}}, {U"4m1p", {4, 1, 0}}, {U"e.", {0, 0, 0}},
-        {U"1", {1}},                 {U"", {0}},           {U"a12b", {0, 1, 0, 0}},
-        {U"9", {9}},                 {U"a9", {0, 9}},      {U"hen5at", {0, 0, 0, 5, 0, 0}},
-        {U"\r\t ", {0, 0, 0, 0}},    {U"12", {1, 0}},         {U"𝔞1𝔟", {0, 1, 0}},
+        {U".ach4", {0, 0, 0, 0, 4}},
+        {U"4m1p", {4, 1, 0}},
+        {U"e.", {0, 0, 0}},
+        {U"1", {1}},
+        {U"", {0}},
+        {U"a12b", {0, 1, 0, 0}},
+        {U"9", {9}},
+        {U"a9", {0, 9}},
+        {U"hen5at", {0, 0, 0, 5, 0, 0}},
+        {U"\r\t ", {0, 0, 0, 0}},
+        {U"12", {1, 0}},
+        {U"𝔞1𝔟", {0, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(u8(c.pattern));
@@ -65,7 +73,8 @@ TEST(Patterns, ParseKeepsTheEarlierLineAndInsertTheLaterOne) {
 }
 
 TEST(Patterns, ParseEqualsTheFoldOfInserts) {
-    const std::u32string text = U"hy3ph\nhe2n\nhena4\nhen5at\n1na\nn2at\n\n2io\nhe3n\n12\nen.\na12b";
+    const std::u32string text =
+        U"hy3ph\nhe2n\nhena4\nhen5at\n1na\nn2at\n\n2io\nhe3n\n12\nen.\na12b";
     Patterns folded;
     std::vector<std::u32string> lines;
     std::size_t start = 0;
@@ -126,16 +135,16 @@ TEST(LookupPattern, WorkedExamples) {
 TEST(LookupPattern, GeneralScoresOnHandBuiltTries) {
     // Negative and large scores, lists longer than the word, a root list.
     const Patterns c({-3, 0, 7}, {});
-    const Patterns trie({-5}, {{U'.', Patterns({}, {{U'a', Patterns({1, -2, 40000000000LL, 9, 9, 9}, {})}})},
-                         {U'c', c}});
+    const Patterns trie(
+        {-5},
+        {{U'.', Patterns({}, {{U'a', Patterns({1, -2, 40000000000LL, 9, 9, 9}, {})}})}, {U'c', c}});
     // s = ".a.", L = 3; the root list [-5] applies at every position and at L.
     EXPECT_EQ(lookupPattern(U"a", trie), (Scores{0, 40000000000LL, 9, 9}));
     EXPECT_EQ(lookupPattern(U"c", trie), (Scores{0, 0}));
     const Patterns negRoot({-5}, {});
     EXPECT_EQ(lookupPattern(U"xy", negRoot), (Scores{0, 0, 0}));
     // Combining agrees with the hand-built union.
-    EXPECT_EQ(lookupPattern(U"a", trie | parsePatterns(U"a3\n")),
-              (Scores{0, 40000000000LL, 9, 9}));
+    EXPECT_EQ(lookupPattern(U"a", trie | parsePatterns(U"a3\n")), (Scores{0, 40000000000LL, 9, 9}));
 }
 
 TEST(Patterns, PersistentAndFlatFormsAgree) {

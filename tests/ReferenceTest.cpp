@@ -55,12 +55,14 @@ TEST(Reference, TrieLookupMatchesTheNaiveScorerInEveryLanguage) {
             const Scores raw = naiveLookup(word, naive);
             ASSERT_EQ(lookupPattern(word, trie), raw) << u8(word);
             // The breaks follow from the raw scores and the minimums.
-            const std::int64_t left = hyphenator.hyphenatorLeftMin(), right = hyphenator.hyphenatorRightMin();
+            const std::int64_t left = hyphenator.hyphenatorLeftMin(),
+                               right = hyphenator.hyphenatorRightMin();
             std::vector<std::size_t> expected;
             const auto n = std::int64_t(word.size());
             if (n >= left + right)
                 for (std::int64_t j = std::max<std::int64_t>(left, 1); j <= n - right; ++j)
-                    if (j < std::int64_t(raw.size()) && raw[std::size_t(j)] % 2 != 0) expected.push_back(std::size_t(j));
+                    if (j < std::int64_t(raw.size()) && raw[std::size_t(j)] % 2 != 0)
+                        expected.push_back(std::size_t(j));
             ASSERT_EQ(hyphenationPoints(hyphenator, word), expected) << u8(word);
             // The ready-made value, with its own normalisation, on the same word.
             const Hyphenator& ready = languageHyphenator(x);
@@ -93,7 +95,8 @@ TEST(Reference, PersistentTriesMatchTheNaiveScorer) {
             lines.push_back(line);
             text.append(line).append(U"\n");
         }
-        for (auto it = lines.rbegin(); it != lines.rend(); ++it) inserted = insertPattern(*it, inserted);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            inserted = insertPattern(*it, inserted);
         const Patterns parsed = parsePatterns(text);
         ASSERT_EQ(parsed, inserted) << u8(text);
         const NaivePatterns naive = naiveParse(text);
@@ -105,7 +108,8 @@ TEST(Reference, PersistentTriesMatchTheNaiveScorer) {
             ASSERT_EQ(lookupPattern(word, parsed), expected) << u8(text) << " / " << u8(word);
             ASSERT_EQ(lookupPattern(word, inserted), expected) << u8(text) << " / " << u8(word);
             const Hyphenator viaFlat([](char32_t c) { return c; }, parsed, emptyExceptions(), 1, 1);
-            const Hyphenator viaNodes([](char32_t c) { return c; }, inserted, emptyExceptions(), 1, 1);
+            const Hyphenator viaNodes([](char32_t c) { return c; }, inserted, emptyExceptions(), 1,
+                                      1);
             ASSERT_EQ(hyphenate(viaFlat, word), hyphenate(viaNodes, word));
         }
     }

@@ -14,7 +14,8 @@ std::string run(const TextRules& rules, std::string_view text, TextOptions optio
 }
 
 std::string withoutDots(std::string text) {
-    for (std::size_t at; (at = text.find("·")) != std::string::npos;) text.erase(at, std::string("·").size());
+    for (std::size_t at; (at = text.find("·")) != std::string::npos;)
+        text.erase(at, std::string("·").size());
     return text;
 }
 
@@ -42,7 +43,8 @@ TEST(RunningText, ProseIsHyphenatedWordByWord) {
         k = end;
     }
     EXPECT_EQ(run(en, prose), expected);
-    EXPECT_EQ(run(en, prose), "Hy·phen·ation of type·set·ting is an as·so·ciate's ta·ble of projects.");
+    EXPECT_EQ(run(en, prose),
+              "Hy·phen·ation of type·set·ting is an as·so·ciate's ta·ble of projects.");
 }
 
 TEST(RunningText, TokensLeftAloneAndTheirSwitches) {
@@ -54,22 +56,26 @@ TEST(RunningText, TokensLeftAloneAndTheirSwitches) {
     } cases[] = {
         {"see https://example.com/documentation now", "see https://example.com/documentation now",
          "see https://ex·am·ple.com/doc·u·men·ta·tion now", &TextOptions::skipUrls},
-        {"https://example.com/typesetting/documentation", "https://example.com/typesetting/documentation",
-         nullptr, &TextOptions::skipUrls},  // a path too
+        {"https://example.com/typesetting/documentation",
+         "https://example.com/typesetting/documentation", nullptr,
+         &TextOptions::skipUrls},  // a path too
         {"(ftp://example.org/typesetting)", "(ftp://example.org/typesetting)",
          "(ftp://ex·am·ple.org/type·set·ting)", &TextOptions::skipUrls},
-        {"www.typesetting.com", "www.typesetting.com", "www.type·set·ting.com", &TextOptions::skipUrls},
+        {"www.typesetting.com", "www.typesetting.com", "www.type·set·ting.com",
+         &TextOptions::skipUrls},
         {"mailto:maintainer", "mailto:maintainer", "mailto:main·tainer", &TextOptions::skipUrls},
         {"write maintainer@example.org", "write maintainer@example.org",
          "write main·tainer@ex·am·ple.org", &TextOptions::skipEmails},
         {"in /usr/share/documentation", "in /usr/share/documentation",
          "in /usr/share/doc·u·men·ta·tion", &TextOptions::skipPaths},
-        {"C:\\documentation", "C:\\documentation", "C:\\doc·u·men·ta·tion", &TextOptions::skipPaths},
+        {"C:\\documentation", "C:\\documentation", "C:\\doc·u·men·ta·tion",
+         &TextOptions::skipPaths},
         {"typesetting/documentation/hyphenation", "typesetting/documentation/hyphenation",
          "type·set·ting/doc·u·men·ta·tion/hy·phen·ation", &TextOptions::skipPaths},
         {"maximumConnectionCount", "maximumConnectionCount", "max·i·mum·Con·nec·tion·Count",
          &TextOptions::skipIdentifiers},
-        {"max_connection_count", "max_connection_count", "max_con·nec·tion_count", &TextOptions::skipIdentifiers},
+        {"max_connection_count", "max_connection_count", "max_con·nec·tion_count",
+         &TextOptions::skipIdentifiers},
         {"typesetting2", "typesetting2", "type·set·ting2", &TextOptions::skipIdentifiers},
         // Prose that looks a little like them is hyphenated.
         {"typesetting and/or documentation", "type·set·ting and/or doc·u·men·ta·tion", nullptr,
@@ -83,7 +89,8 @@ TEST(RunningText, TokensLeftAloneAndTheirSwitches) {
         EXPECT_EQ(run(english(), c.input), c.expected);
         TextOptions off;
         off.*c.skip = false;
-        EXPECT_EQ(run(english(), c.input, off), c.expectedSwitched ? c.expectedSwitched : c.expected);
+        EXPECT_EQ(run(english(), c.input, off),
+                  c.expectedSwitched ? c.expectedSwitched : c.expected);
     }
 }
 
@@ -111,7 +118,8 @@ TEST(RunningText, CompoundsAndMarkedWords) {
     // With a right minimum of 0 the patterns may allow a break after the
     // last letter: it is never written.
     const Hyphenator h = english().hyphenator();
-    const TextRules loose(Hyphenator(h.hyphenatorChars(), parsePatterns(U"1a1\n"), emptyExceptions(), 0, 0), U"ab");
+    const TextRules loose(
+        Hyphenator(h.hyphenatorChars(), parsePatterns(U"1a1\n"), emptyExceptions(), 0, 0), U"ab");
     EXPECT_EQ(run(loose, "aba-ab"), "a·b·a-a·b");
 }
 
@@ -121,17 +129,20 @@ TEST(RunningText, LengthAndCasePolicies) {
     EXPECT_EQ(run(english(), "typesetting documentation", longer), "typesetting doc·u·men·ta·tion");
     TextOptions caps;
     caps.casePolicy = CasePolicy::SkipAllCaps;
-    EXPECT_EQ(run(english(), "TYPESETTING Typesetting typesetting", caps), "TYPESETTING Type·set·ting type·set·ting");
+    EXPECT_EQ(run(english(), "TYPESETTING Typesetting typesetting", caps),
+              "TYPESETTING Type·set·ting type·set·ting");
     TextOptions capitals;
     capitals.casePolicy = CasePolicy::SkipCapitalised;
-    EXPECT_EQ(run(english(), "TYPESETTING Typesetting typesetting", capitals), "TYPESETTING Typesetting type·set·ting");
+    EXPECT_EQ(run(english(), "TYPESETTING Typesetting typesetting", capitals),
+              "TYPESETTING Typesetting type·set·ting");
     const TextRules german(Language::German_1996);
     EXPECT_EQ(run(german, "SILBENTRENNUNG", caps), "SILBENTRENNUNG");
     EXPECT_EQ(run(german, "SILBENTRENNUNG"), "SIL·BEN·TREN·NUNG");
 }
 
 TEST(RunningText, BytesComeBackExactlyAndChunksDoNotMatter) {
-    std::string input = "Hyphenation\r\n\xff\xfe typesetting\xc3 hyph\xc3\xa9nation\0 caf\xc3\xa9s\t";
+    std::string input =
+        "Hyphenation\r\n\xff\xfe typesetting\xc3 hyph\xc3\xa9nation\0 caf\xc3\xa9s\t";
     input.push_back('\0');
     input += "no final line feed: documentation";
     input += std::string(5000, 'a');  // a word longer than any language has

@@ -18,9 +18,9 @@ TEST(Utf8, DecoderIsLenientAndByteExact) {
         {"h\xC3\xA9", U"hé"},
         {"\xF0\x9D\x94\x9E", U"𝔞"},
         {"\xFF", U"\u00FF"},
-        {"\xC3", U"\u00C3"},                        // cut short
-        {"\xC0\xAF", U"\u00C0\u00AF"},              // overlong
-        {"\xED\xA0\x80", U"\u00ED\u00A0\u0080"},    // surrogate
+        {"\xC3", U"\u00C3"},                                // cut short
+        {"\xC0\xAF", U"\u00C0\u00AF"},                      // overlong
+        {"\xED\xA0\x80", U"\u00ED\u00A0\u0080"},            // surrogate
         {"\xF4\x90\x80\x80", U"\u00F4\u0090\u0080\u0080"},  // above U+10FFFF
         {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
         {"\xE2\x82", U"\u00E2\u0082"},
@@ -36,15 +36,17 @@ TEST(Utf8, DecoderIsLenientAndByteExact) {
 
 TEST(Utf8, PiecesAreByteSlicesThatAgreeWithCodePoints) {
     const Hyphenator& de = german_1996();
-    EXPECT_EQ(hyphenate(de, std::string_view("Silbentrennung")), (Bytes{"Sil", "ben", "tren", "nung"}));
+    EXPECT_EQ(hyphenate(de, std::string_view("Silbentrennung")),
+              (Bytes{"Sil", "ben", "tren", "nung"}));
     EXPECT_EQ(hyphenated(de, std::string_view("Silbentrennung"), "-"), "Sil-ben-tren-nung");
     std::vector<std::size_t> at;
     hyphenationPoints(de, std::string_view("Grüße"), at);
     EXPECT_EQ(at, (std::vector<std::size_t>{4}));  // "Grü" is four bytes
 
     std::mt19937 rng(42);
-    const char* fragments[] = {"hy", "phen", "ation", "\xC3\xA4", "\xFF", "\xE2\x80", "\r", "ta",
-                               "ble", "\xF0\x9D\x94\x9E", "-", "\xC2\xAD", "sch", "tion"};
+    const char* fragments[] = {"hy",       "phen",     "ation", "\xC3\xA4", "\xFF",
+                               "\xE2\x80", "\r",       "ta",    "ble",      "\xF0\x9D\x94\x9E",
+                               "-",        "\xC2\xAD", "sch",   "tion"};
     for (int k = 0; k < 2000; ++k) {
         std::string word;
         const int parts = int(rng() % 6);

@@ -88,7 +88,7 @@ struct IoError {
 
 // Buffered, checked output to standard output.
 class Output {
-public:
+  public:
     ~Output() = default;
     void write(std::string_view s) {
         if (buffer_.size() + s.size() > kSize) flush();
@@ -103,7 +103,7 @@ public:
         buffer_.clear();
     }
 
-private:
+  private:
     static constexpr std::size_t kSize = 1 << 16;
     static void raw(std::string_view s) {
         while (!s.empty()) {
@@ -147,7 +147,8 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
         row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            row[j] =
+                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
             diagonal = up;
         }
     }
@@ -164,7 +165,8 @@ std::string closestLanguages(std::string_view name) {
     std::vector<Candidate> candidates;
     const std::string wanted = lower(name);
     std::string canonical = wanted;
-    std::replace_if(canonical.begin(), canonical.end(), [](char c) { return c == '_' || c == ' '; }, '-');
+    std::replace_if(
+        canonical.begin(), canonical.end(), [](char c) { return c == '_' || c == ' '; }, '-');
     for (Language x : enumFrom(firstLanguage)) {
         std::size_t best = std::min(editDistance(wanted, lower(languageName(x))),
                                     editDistance(canonical, languageAffix(x)));
@@ -172,8 +174,9 @@ std::string closestLanguages(std::string_view name) {
             best = std::min(best, editDistance(canonical, alias));
         candidates.push_back({best, x});
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
     std::string message;
     for (std::size_t i = 0; i < 3 && i < candidates.size(); ++i) {
         if (i != 0) message += ", ";
@@ -187,8 +190,8 @@ std::string closestLanguages(std::string_view name) {
 
 Language resolveLanguage(std::string_view name) {
     if (auto x = findLanguage(name)) return *x;
-    throw UsageError{"unknown language '" + std::string(name) + "'; closest: " +
-                         closestLanguages(name) + " (see --list-languages)",
+    throw UsageError{"unknown language '" + std::string(name) +
+                         "'; closest: " + closestLanguages(name) + " (see --list-languages)",
                      false};
 }
 
@@ -196,7 +199,8 @@ std::int64_t parseInteger(std::string_view option, std::string_view text) {
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-        throw UsageError{"invalid number for " + std::string(option) + ": '" + std::string(text) + "'"};
+        throw UsageError{"invalid number for " + std::string(option) + ": '" + std::string(text) +
+                         "'"};
     return value;
 }
 
@@ -262,26 +266,43 @@ int run(int argc, char** argv) {
         auto flag = [&](std::string_view a, std::string_view b = {}) {
             return !hasInline && (name == a || (!b.empty() && name == b));
         };
-        if (name == "-l" || name == "--language") languageName_ = value();
-        else if (name == "-s" || name == "--separator") separator = value();
-        else if (name == "--left-min") leftMin = parseInteger(name, value());
-        else if (name == "--right-min") rightMin = parseInteger(name, value());
-        else if (name == "--licence" || name == "--license") licence = value();
+        if (name == "-l" || name == "--language")
+            languageName_ = value();
+        else if (name == "-s" || name == "--separator")
+            separator = value();
+        else if (name == "--left-min")
+            leftMin = parseInteger(name, value());
+        else if (name == "--right-min")
+            rightMin = parseInteger(name, value());
+        else if (name == "--licence" || name == "--license")
+            licence = value();
         else if (name == "--min-length") {
             const std::int64_t n = parseInteger(name, value());
-            if (n < 0) throw UsageError{"invalid number for --min-length: '" + std::to_string(n) + "'"};
+            if (n < 0)
+                throw UsageError{"invalid number for --min-length: '" + std::to_string(n) + "'"};
             text.minWordLength = std::size_t(n);
-        } else if (name == "--skip-class") skipClasses.push_back(value());
-        else if (flag("-w", "--words")) words = true;
-        else if (flag("-e", "--explain")) explainMode = true;
-        else if (flag("--list-languages")) list = true;
-        else if (flag("--html")) html = true;
-        else if (flag("--skip-all-caps")) text.casePolicy = CasePolicy::SkipAllCaps;
-        else if (flag("--skip-capitalised", "--skip-capitalized")) text.casePolicy = CasePolicy::SkipCapitalised;
-        else if (flag("--no-skip-urls")) text.skipUrls = false;
-        else if (flag("--no-skip-emails")) text.skipEmails = false;
-        else if (flag("--no-skip-paths")) text.skipPaths = false;
-        else if (flag("--no-skip-identifiers")) text.skipIdentifiers = false;
+        } else if (name == "--skip-class")
+            skipClasses.push_back(value());
+        else if (flag("-w", "--words"))
+            words = true;
+        else if (flag("-e", "--explain"))
+            explainMode = true;
+        else if (flag("--list-languages"))
+            list = true;
+        else if (flag("--html"))
+            html = true;
+        else if (flag("--skip-all-caps"))
+            text.casePolicy = CasePolicy::SkipAllCaps;
+        else if (flag("--skip-capitalised", "--skip-capitalized"))
+            text.casePolicy = CasePolicy::SkipCapitalised;
+        else if (flag("--no-skip-urls"))
+            text.skipUrls = false;
+        else if (flag("--no-skip-emails"))
+            text.skipEmails = false;
+        else if (flag("--no-skip-paths"))
+            text.skipPaths = false;
+        else if (flag("--no-skip-identifiers"))
+            text.skipIdentifiers = false;
         else if (flag("-h", "--help")) {
             Output out;
             out.write(kUsage);
@@ -323,7 +344,9 @@ int run(int argc, char** argv) {
     }
     if (html) {
         if (!operands.empty() || words || explainMode)
-            throw UsageError{"--html reads a document from standard input; it takes no WORD, --words or --explain"};
+            throw UsageError{
+                "--html reads a document from standard input; it takes no WORD, --words or "
+                "--explain"};
 #if TEXT_HYPHENATION_HAS_HTML
         HtmlOptions options;
         options.text = text;
@@ -334,14 +357,17 @@ int run(int argc, char** argv) {
         options.rightMin = rightMin;
         const HtmlResult result = hyphenateHtml(readAll(), options);
         for (const std::string& tag : result.unknownLanguages)
-            std::cerr << "hyphenate: warning: no rules for lang=\"" << tag << "\"; its text is left alone\n";
+            std::cerr << "hyphenate: warning: no rules for lang=\"" << tag
+                      << "\"; its text is left alone\n";
         if (result.textWithoutLanguage)
-            std::cerr << "hyphenate: warning: text outside every lang attribute is left alone (give -l LANG)\n";
+            std::cerr << "hyphenate: warning: text outside every lang attribute is left alone "
+                         "(give -l LANG)\n";
         out.write(result.document);
         out.flush();
         return 0;
 #else
-        throw UsageError{"this hyphenate was built without the HTML mode (TEXT_HYPHENATION_HTML=OFF)", false};
+        throw UsageError{
+            "this hyphenate was built without the HTML mode (TEXT_HYPHENATION_HTML=OFF)", false};
 #endif
     }
     if (!languageName_) throw UsageError{"no language given (-l LANG)"};

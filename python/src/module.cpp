@@ -6,7 +6,6 @@
 
 #include <Text/Hyphenation/Hyphenation.hpp>
 #include <Text/Hyphenation/detail/Language.hpp>
-
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,7 +40,7 @@ std::u32string lettersOf(std::u32string_view patterns, std::u32string_view chara
 // One hyphenator: a catalogued language (possibly with other minimums) or
 // rules from the caller's texts, which it keeps for pickling.
 class PyHyphenator {
-public:
+  public:
     PyHyphenator(const py::object& language, std::optional<std::int64_t> leftMin,
                  std::optional<std::int64_t> rightMin)
         : language_(languageNamed(language)),
@@ -82,7 +81,7 @@ public:
         throw py::value_error("not the state of a Hyphenator");
     }
 
-private:
+  private:
     TextRules build() const {
         if (language_) {
             const Hyphenator& ready = languageHyphenator(*language_);
@@ -117,8 +116,9 @@ std::vector<std::u32string> words(const py::iterable& items) {
     return out;
 }
 
-TextOptions textOptions(std::string separator, std::size_t minWordLength, const std::string& casePolicy,
-                        bool skipUrls, bool skipEmails, bool skipPaths, bool skipIdentifiers) {
+TextOptions textOptions(std::string separator, std::size_t minWordLength,
+                        const std::string& casePolicy, bool skipUrls, bool skipEmails,
+                        bool skipPaths, bool skipIdentifiers) {
     TextOptions o;
     o.separator = std::move(separator);
     o.minWordLength = minWordLength;
@@ -146,68 +146,89 @@ PYBIND11_MODULE(_texthyphenation, m) {
     py::register_exception<Error>(m, "HyphenationError", PyExc_ValueError);
 
     py::class_<PyHyphenator>(m, "Hyphenator")
-        .def(py::init<const py::object&, std::optional<std::int64_t>, std::optional<std::int64_t>>(),
-             py::arg("language"), py::arg("left_min") = py::none(), py::arg("right_min") = py::none())
+        .def(
+            py::init<const py::object&, std::optional<std::int64_t>, std::optional<std::int64_t>>(),
+            py::arg("language"), py::arg("left_min") = py::none(),
+            py::arg("right_min") = py::none())
         .def(py::init<std::u32string, std::u32string, std::u32string, std::int64_t, std::int64_t>(),
              py::arg("patterns"), py::arg("exceptions"), py::arg("characters"), py::arg("left_min"),
              py::arg("right_min"))
         .def_property_readonly("language", &PyHyphenator::language)
         .def_property_readonly("left_min", &PyHyphenator::leftMin)
         .def_property_readonly("right_min", &PyHyphenator::rightMin)
-        .def("hyphenate",
-             [](const PyHyphenator& self, const std::u32string& word) { return hyphenate(self.hyphenator(), word); },
-             py::arg("word"), "The word cut into the pieces between which a hyphen may go: ['hy', 'phen', 'ation'].")
-        .def("positions",
-             [](const PyHyphenator& self, const std::u32string& word) {
-                 return hyphenationPoints(self.hyphenator(), word);
-             },
-             py::arg("word"), "The break positions: the number of characters in front of each break, ascending.")
-        .def("hyphenated",
-             [](const PyHyphenator& self, const std::u32string& word, const std::u32string& separator) {
-                 return hyphenated(self.hyphenator(), word, separator);
-             },
-             py::arg("word"), py::arg("separator") = U"\u00AD", "The word with `separator` at every break.")
-        .def("hyphenate_many",
-             [](const PyHyphenator& self, const py::iterable& items) {
-                 const std::vector<std::u32string> in = words(items);
-                 std::vector<std::vector<std::u32string>> out(in.size());
-                 {
-                     py::gil_scoped_release release;
-                     for (std::size_t i = 0; i < in.size(); ++i) out[i] = hyphenate(self.hyphenator(), in[i]);
-                 }
-                 return out;
-             },
-             py::arg("words"), "`hyphenate` of every word, with the GIL released while they are cut.")
-        .def("positions_many",
-             [](const PyHyphenator& self, const py::iterable& items) {
-                 const std::vector<std::u32string> in = words(items);
-                 std::vector<std::vector<std::size_t>> out(in.size());
-                 {
-                     py::gil_scoped_release release;
-                     for (std::size_t i = 0; i < in.size(); ++i)
-                         hyphenationPoints(self.hyphenator(), in[i], out[i]);
-                 }
-                 return out;
-             },
-             py::arg("words"), "`positions` of every word, with the GIL released.")
-        .def("explain",
-             [](const PyHyphenator& self, const std::u32string& word) {
-                 return describe(explain(self.hyphenator(), word));
-             },
-             py::arg("word"), "A report of the patterns, exception and minimums behind the word's breaks.")
-        .def("hyphenate_text",
-             [](const PyHyphenator& self, const std::string& text, std::string separator, std::size_t minWordLength,
-                const std::string& casePolicy, bool urls, bool emails, bool paths, bool identifiers) {
-                 const TextOptions o = textOptions(std::move(separator), minWordLength, casePolicy, urls, emails,
-                                                   paths, identifiers);
-                 py::gil_scoped_release release;
-                 return hyphenateText(self.rules(), text, o);
-             },
-             py::arg("text"), py::arg("separator") = "\u00AD", py::arg("min_word_length") = 0,
-             py::arg("case_policy") = "all", py::arg("skip_urls") = true, py::arg("skip_emails") = true,
-             py::arg("skip_paths") = true, py::arg("skip_identifiers") = true,
-             "Running text (UTF-8 str) with separators in its words; URLs, e-mail addresses, paths and "
-             "identifiers are left alone unless switched off.")
+        .def(
+            "hyphenate",
+            [](const PyHyphenator& self, const std::u32string& word) {
+                return hyphenate(self.hyphenator(), word);
+            },
+            py::arg("word"),
+            "The word cut into the pieces between which a hyphen may go: ['hy', 'phen', 'ation'].")
+        .def(
+            "positions",
+            [](const PyHyphenator& self, const std::u32string& word) {
+                return hyphenationPoints(self.hyphenator(), word);
+            },
+            py::arg("word"),
+            "The break positions: the number of characters in front of each break, ascending.")
+        .def(
+            "hyphenated",
+            [](const PyHyphenator& self, const std::u32string& word,
+               const std::u32string& separator) {
+                return hyphenated(self.hyphenator(), word, separator);
+            },
+            py::arg("word"), py::arg("separator") = U"\u00AD",
+            "The word with `separator` at every break.")
+        .def(
+            "hyphenate_many",
+            [](const PyHyphenator& self, const py::iterable& items) {
+                const std::vector<std::u32string> in = words(items);
+                std::vector<std::vector<std::u32string>> out(in.size());
+                {
+                    py::gil_scoped_release release;
+                    for (std::size_t i = 0; i < in.size(); ++i)
+                        out[i] = hyphenate(self.hyphenator(), in[i]);
+                }
+                return out;
+            },
+            py::arg("words"),
+            "`hyphenate` of every word, with the GIL released while they are cut.")
+        .def(
+            "positions_many",
+            [](const PyHyphenator& self, const py::iterable& items) {
+                const std::vector<std::u32string> in = words(items);
+                std::vector<std::vector<std::size_t>> out(in.size());
+                {
+                    py::gil_scoped_release release;
+                    for (std::size_t i = 0; i < in.size(); ++i)
+                        hyphenationPoints(self.hyphenator(), in[i], out[i]);
+                }
+                return out;
+            },
+            py::arg("words"), "`positions` of every word, with the GIL released.")
+        .def(
+            "explain",
+            [](const PyHyphenator& self, const std::u32string& word) {
+                return describe(explain(self.hyphenator(), word));
+            },
+            py::arg("word"),
+            "A report of the patterns, exception and minimums behind the word's breaks.")
+        .def(
+            "hyphenate_text",
+            [](const PyHyphenator& self, const std::string& text, std::string separator,
+               std::size_t minWordLength, const std::string& casePolicy, bool urls, bool emails,
+               bool paths, bool identifiers) {
+                const TextOptions o = textOptions(std::move(separator), minWordLength, casePolicy,
+                                                  urls, emails, paths, identifiers);
+                py::gil_scoped_release release;
+                return hyphenateText(self.rules(), text, o);
+            },
+            py::arg("text"), py::arg("separator") = "\u00AD", py::arg("min_word_length") = 0,
+            py::arg("case_policy") = "all", py::arg("skip_urls") = true,
+            py::arg("skip_emails") = true, py::arg("skip_paths") = true,
+            py::arg("skip_identifiers") = true,
+            "Running text (UTF-8 str) with separators in its words; URLs, e-mail addresses, paths "
+            "and "
+            "identifiers are left alone unless switched off.")
         .def(py::pickle([](const PyHyphenator& self) { return self.state(); },
                         [](const py::tuple& t) { return PyHyphenator::fromState(t); }));
 
@@ -230,15 +251,18 @@ PYBIND11_MODULE(_texthyphenation, m) {
         if (auto x = findLanguage(name)) return std::string(languageName(*x));
         return std::nullopt;
     });
-    m.def("licence", [](const py::object& language) { return py::bytes(languageLicence(languageNamed(language))); });
+    m.def("licence", [](const py::object& language) {
+        return py::bytes(languageLicence(languageNamed(language)));
+    });
 #if TEXT_HYPHENATION_HAS_HTML
     m.def(
         "hyphenate_html",
         [](const std::string& document, const py::object& language, std::string separator,
-           std::vector<std::string> skipClasses, std::size_t minWordLength, const std::string& casePolicy, bool urls,
-           bool emails, bool paths, bool identifiers) {
+           std::vector<std::string> skipClasses, std::size_t minWordLength,
+           const std::string& casePolicy, bool urls, bool emails, bool paths, bool identifiers) {
             HtmlOptions o;
-            o.text = textOptions(std::move(separator), minWordLength, casePolicy, urls, emails, paths, identifiers);
+            o.text = textOptions(std::move(separator), minWordLength, casePolicy, urls, emails,
+                                 paths, identifiers);
             if (!language.is_none()) o.defaultLanguage = languageNamed(language);
             o.skipClasses = std::move(skipClasses);
             HtmlResult r;
@@ -249,8 +273,9 @@ PYBIND11_MODULE(_texthyphenation, m) {
             return py::make_tuple(r.document, r.unknownLanguages, r.textWithoutLanguage);
         },
         py::arg("document"), py::arg("language") = py::none(), py::arg("separator") = "\u00AD",
-        py::arg("skip_classes") = std::vector<std::string>{"donthyphenate"}, py::arg("min_word_length") = 0,
-        py::arg("case_policy") = "all", py::arg("skip_urls") = true, py::arg("skip_emails") = true,
-        py::arg("skip_paths") = true, py::arg("skip_identifiers") = true);
+        py::arg("skip_classes") = std::vector<std::string>{"donthyphenate"},
+        py::arg("min_word_length") = 0, py::arg("case_policy") = "all", py::arg("skip_urls") = true,
+        py::arg("skip_emails") = true, py::arg("skip_paths") = true,
+        py::arg("skip_identifiers") = true);
 #endif
 }

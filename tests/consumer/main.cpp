@@ -1,8 +1,8 @@
 // A program that uses every public header of the installed library, so that
 // a missing export (in the shared library) fails to link or to run.
-#include <Text/Hyphenation/Hyphenation.hpp>
 #include <Text/Hyphenation/hyphenation.h>
 
+#include <Text/Hyphenation/Hyphenation.hpp>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -24,24 +24,28 @@ int main() {
     // Pattern.hpp
     const Patterns p = parsePatterns(U"hy3ph\nhe2n\nhena4\nhen5at\n1na\nn2at\n1tio\n2io\no2n\n");
     const Patterns q = insertPattern(U"b4le.", emptyPatterns());
-    check(lookupPattern(U"hyphenation", p) == Scores{0, 0, 3, 0, 0, 2, 5, 4, 2, 0, 2}, "lookupPattern");
+    check(lookupPattern(U"hyphenation", p) == Scores{0, 0, 3, 0, 0, 2, 5, 4, 2, 0, 2},
+          "lookupPattern");
     check(combine(p, q) == (p | q) && combine(std::vector<Patterns>{p, q}) == (p | q), "combine");
     check(!(p == q) && p.patternsChild(U'h').has_value(), "Patterns operator== and child");
     check(patternsScores(q).empty() && !patternsChildren(q).empty(), "members");
-    check(scorePattern(U"4m1p") == Scores{4, 1, 0} && patternLetters(U"4m1p") == U"mp", "scorePattern");
+    check(scorePattern(U"4m1p") == Scores{4, 1, 0} && patternLetters(U"4m1p") == U"mp",
+          "scorePattern");
     check(maxMerge(Scores{0, 3}, Scores{2, 1, 4}) == Scores{2, 3, 4}, "maxMerge");
     check(unsnoc(std::vector<int>{1, 2})->second == 2, "unsnoc");
-    check(show(emptyPatterns()) == "Patterns [] (fromList [])" && !showList(std::vector<Patterns>{q}).empty() &&
-              showsPrec(11, q).front() == '(',
+    check(show(emptyPatterns()) == "Patterns [] (fromList [])" &&
+              !showList(std::vector<Patterns>{q}).empty() && showsPrec(11, q).front() == '(',
           "render tries");
     std::ostringstream stream;
     stream << q;
     // Exception.hpp
     const Exceptions e = parseExceptions(U"ta-ble\nproject\n");
     check(lookupException(U"table", e) == Scores{0, 0, 1, 0, 0, 0}, "lookupException");
-    check(addException(U"pro-ject", emptyExceptions()).size() == 1 && scoreException(U"a-b") == Scores{0, 1, 0},
+    check(addException(U"pro-ject", emptyExceptions()).size() == 1 &&
+              scoreException(U"a-b") == Scores{0, 1, 0},
           "addException");
-    check((e | emptyExceptions()) == e && combine(std::vector<Exceptions>{e}) == e, "combine tables");
+    check((e | emptyExceptions()) == e && combine(std::vector<Exceptions>{e}) == e,
+          "combine tables");
     check(zipMin(Scores{1, 0}, Scores{1, 1}) == Scores{1, 0} && !show(e).empty() &&
               !showsPrec(0, e).empty() && !showList(std::vector<Exceptions>{e}).empty(),
           "render tables");
@@ -59,19 +63,25 @@ int main() {
     std::vector<std::size_t> at;
     hyphenationPoints(english_US(), std::string_view("hyphenation"), at);
     check(at == std::vector<std::size_t>{2, 6}, "UTF-8 points");
-    check(hyphenate(english_US(), std::string_view("table")) == std::vector<std::string>{"ta", "ble"}, "UTF-8 pieces");
-    check(hyphenated(german_1996(), std::string_view("Silbentrennung"), "-") == "Sil-ben-tren-nung", "UTF-8");
+    check(
+        hyphenate(english_US(), std::string_view("table")) == std::vector<std::string>{"ta", "ble"},
+        "UTF-8 pieces");
+    check(hyphenated(german_1996(), std::string_view("Silbentrennung"), "-") == "Sil-ben-tren-nung",
+          "UTF-8");
     std::string bytes;
     appendUtf8(bytes, U'é');
     check(decodeUtf8(bytes) == U"é" && encodeUtf8(U"é") == bytes, "codec");
     // Language.hpp
     check(findLanguage("de") == Language::German_1996 && toEnum(13) == Language::English_US &&
-              succ(Language::Afrikaans) == Language::Armenian && pred(Language::Armenian) == Language::Afrikaans,
+              succ(Language::Afrikaans) == Language::Armenian &&
+              pred(Language::Armenian) == Language::Afrikaans,
           "language lookup");
     int count = 0;
-    for (Language x : enumFromTo(Language::Afrikaans, Language::Basque)) count += x != Language::Welsh;
+    for (Language x : enumFromTo(Language::Afrikaans, Language::Basque))
+        count += x != Language::Welsh;
     check(count == 4 && !enumFromThen(firstLanguage, lastLanguage).empty() &&
-              !enumFromThenTo(firstLanguage, lastLanguage, lastLanguage).empty() && !enumFrom(lastLanguage).empty(),
+              !enumFromThenTo(firstLanguage, lastLanguage, lastLanguage).empty() &&
+              !enumFrom(lastLanguage).empty(),
           "ranges");
     check(languageName(Language::Welsh) == "Welsh" && show(Language::Welsh) == "Welsh" &&
               showsPrec(0, Language::Welsh, "!") == "Welsh!" &&
@@ -79,10 +89,13 @@ int main() {
           "render languages");
     stream << Language::Welsh;
     check(languageAffix(Language::Welsh) == "cy" && languageMinimums(Language::Welsh).second == 3 &&
-              !languageTags(Language::German_1996).empty() && !languageAliases(Language::German_1996).empty(),
+              !languageTags(Language::German_1996).empty() &&
+              !languageAliases(Language::German_1996).empty(),
           "catalogue tables");
-    check(!languageLicence(Language::Welsh).empty() && !languageCharacters(Language::Welsh).empty(), "data");
-    check(loadHyphenator(Language::Basque).hyphenatorLeftMin() == 2 && &languageHyphenator(Language::Welsh) == &welsh(),
+    check(!languageLicence(Language::Welsh).empty() && !languageCharacters(Language::Welsh).empty(),
+          "data");
+    check(loadHyphenator(Language::Basque).hyphenatorLeftMin() == 2 &&
+              &languageHyphenator(Language::Welsh) == &welsh(),
           "loader");
     // Explain.hpp
     const Explanation why = explain(english_US(), U"hyphenation");
@@ -95,7 +108,8 @@ int main() {
         (void)toEnum(99);
         check(false, "toEnum throws");
     } catch (const Error& error) {
-        check(std::string(error.what()) == "toEnum{Language}: tag (99) is outside of enumeration's range (0,72)",
+        check(std::string(error.what()) ==
+                  "toEnum{Language}: tag (99) is outside of enumeration's range (0,72)",
               "error text");
     }
     // Version.hpp and the C interface

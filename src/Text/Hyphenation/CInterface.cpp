@@ -72,8 +72,8 @@ int th_hyphenation_points(int language, const char* word, size_t length, size_t*
     if (word == nullptr && length != 0) return invalidWord(message, message_size);
     return guarded(language, message, message_size, [&](const Hyphenator& h) {
         thread_local std::vector<std::size_t> points;
-        hyphenationPoints(h, std::string_view(word == nullptr ? "" : word, word == nullptr ? 0 : length),
-                          points);
+        hyphenationPoints(
+            h, std::string_view(word == nullptr ? "" : word, word == nullptr ? 0 : length), points);
         if (count != nullptr) *count = points.size();
         if (points.size() > capacity || (offsets == nullptr && !points.empty())) {
             report(message, message_size, "the offsets buffer is too small");
@@ -88,9 +88,9 @@ int th_hyphenate(int language, const char* word, size_t length, const char* sepa
                  size_t capacity, size_t* needed, char* message, size_t message_size) {
     if (word == nullptr && length != 0) return invalidWord(message, message_size);
     return guarded(language, message, message_size, [&](const Hyphenator& h) {
-        const std::string result =
-            hyphenated(h, std::string_view(word == nullptr ? "" : word, word == nullptr ? 0 : length),
-                       separator == nullptr ? "\u00AD" : separator);
+        const std::string result = hyphenated(
+            h, std::string_view(word == nullptr ? "" : word, word == nullptr ? 0 : length),
+            separator == nullptr ? "\u00AD" : separator);
         if (needed != nullptr) *needed = result.size() + 1;
         if (out == nullptr || capacity < result.size() + 1) {
             report(message, message_size, "the output buffer is too small");

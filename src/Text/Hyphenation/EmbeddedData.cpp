@@ -22,7 +22,7 @@ namespace {
 
 // Owns a zlib inflate stream for the duration of one call.
 class Inflater {
-public:
+  public:
     Inflater() {
         // 16 + MAX_WBITS: a gzip header and trailer, nothing else.
         if (inflateInit2(&stream_, 16 + MAX_WBITS) != Z_OK)
@@ -33,7 +33,7 @@ public:
     Inflater& operator=(const Inflater&) = delete;
     z_stream& operator*() noexcept { return stream_; }
 
-private:
+  private:
     z_stream stream_{};
 };
 
@@ -45,9 +45,8 @@ std::string gunzip(std::span<const unsigned char> member) {
     std::size_t hint = member.size() * 4;
     if (member.size() >= 18) {
         const unsigned char* t = member.data() + member.size() - 4;
-        const std::size_t isize =
-            std::size_t(t[0]) | std::size_t(t[1]) << 8 | std::size_t(t[2]) << 16 |
-            std::size_t(t[3]) << 24;
+        const std::size_t isize = std::size_t(t[0]) | std::size_t(t[1]) << 8 |
+                                  std::size_t(t[2]) << 16 | std::size_t(t[3]) << 24;
         hint = std::min<std::size_t>(isize, member.size() * 1032 + 64);
     }
     std::string out(std::max<std::size_t>(hint, 64), '\0');

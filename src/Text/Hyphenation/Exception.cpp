@@ -16,10 +16,10 @@ struct ExceptionNode {
         std::u32string word;
         Scores scores;
     };
-    std::uint64_t bitmap = 0;                                  // inner node
+    std::uint64_t bitmap = 0;                                    // inner node
     std::vector<std::shared_ptr<const ExceptionNode>> children;  // inner node
-    std::uint64_t hash = 0;                                    // bucket
-    std::vector<Entry> entries;                                // bucket, never empty
+    std::uint64_t hash = 0;                                      // bucket
+    std::vector<Entry> entries;                                  // bucket, never empty
 
     [[nodiscard]] bool bucket() const noexcept { return !entries.empty(); }
 };
@@ -118,7 +118,7 @@ void forEachEntry(const NodePtr& root, F&& f) {
 }  // namespace detail
 
 class ExceptionsAccess {
-public:
+  public:
     static Exceptions make(std::shared_ptr<const detail::ExceptionNode> root, std::size_t size) {
         Exceptions t;
         t.root_ = std::move(root);
@@ -154,9 +154,8 @@ const Scores* Exceptions::find(std::u32string_view word) const noexcept {
 std::vector<std::pair<std::u32string, Scores>> Exceptions::entries() const {
     std::vector<std::pair<std::u32string, Scores>> out;
     out.reserve(size_);
-    detail::forEachEntry(root_, [&](const std::u32string& w, const Scores& s) {
-        out.emplace_back(w, s);
-    });
+    detail::forEachEntry(root_,
+                         [&](const std::u32string& w, const Scores& s) { out.emplace_back(w, s); });
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     return out;
@@ -203,8 +202,8 @@ Exceptions addException(std::u32string_view word, const Exceptions& table) {
         if (c != U'-') key.push_back(c);
     const Scores scores = scoreException(word);
     bool added = false;
-    auto root = detail::insert(ExceptionsAccess::root(table), 0, detail::hashWord(key), key,
-                               scores, added);
+    auto root =
+        detail::insert(ExceptionsAccess::root(table), 0, detail::hashWord(key), key, scores, added);
     return ExceptionsAccess::make(std::move(root), table.size() + (added ? 1 : 0));
 }
 
@@ -237,12 +236,11 @@ Exceptions combine(const Exceptions& left, const Exceptions& right) {
     const bool leftBigger = left.size() >= right.size();
     auto root = leftBigger ? lroot : rroot;
     std::size_t size = leftBigger ? left.size() : right.size();
-    detail::forEachEntry(leftBigger ? rroot : lroot,
-                         [&](const std::u32string& w, const Scores& s) {
-                             bool added = false;
-                             root = detail::insert(root, 0, detail::hashWord(w), w, s, added);
-                             if (added) ++size;
-                         });
+    detail::forEachEntry(leftBigger ? rroot : lroot, [&](const std::u32string& w, const Scores& s) {
+        bool added = false;
+        root = detail::insert(root, 0, detail::hashWord(w), w, s, added);
+        if (added) ++size;
+    });
     return ExceptionsAccess::make(std::move(root), size);
 }
 

@@ -26,9 +26,7 @@
 #include <vector>
 
 #include "Text/Hyphenation/Export.hpp"
-
 #include "Text/Hyphenation/Scores.hpp"
-
 
 namespace Text::Hyphenation {
 
@@ -38,7 +36,7 @@ struct ExceptionNode;
 
 /// An immutable map from word to score list.
 class TEXT_HYPHENATION_API Exceptions {
-public:
+  public:
     /// The empty table.
     Exceptions() noexcept;
 
@@ -55,7 +53,7 @@ public:
     /// The stored list of `word`, or nullptr; valid while the table lives.
     [[nodiscard]] const Scores* find(std::u32string_view word) const noexcept;
 
-private:
+  private:
     friend class ExceptionsAccess;
     std::shared_ptr<const detail::ExceptionNode> root_;
     std::size_t size_ = 0;
@@ -75,7 +73,8 @@ TEXT_HYPHENATION_API bool operator==(const Exceptions& a, const Exceptions& b);
 /// `table` with the hyphenated word added under its key (the word without its
 /// hyphens). A word already present keeps a break only where both forms have
 /// one (`zipMin` of the new list and the stored one).
-[[nodiscard]] TEXT_HYPHENATION_API Exceptions addException(std::u32string_view hyphenatedWord, const Exceptions& table);
+[[nodiscard]] TEXT_HYPHENATION_API Exceptions addException(std::u32string_view hyphenatedWord,
+                                                           const Exceptions& table);
 
 /// The table of every line of `text` (lines end at U+000A only; every line,
 /// an empty one included, is one hyphenated word).
@@ -83,16 +82,19 @@ TEXT_HYPHENATION_API bool operator==(const Exceptions& a, const Exceptions& b);
 
 /// The stored list of `word`, compared code point for code point, or nothing.
 [[nodiscard]] TEXT_HYPHENATION_API std::optional<Scores> lookupException(std::u32string_view word,
-                                                    const Exceptions& table);
+                                                                         const Exceptions& table);
 
 /// The pairwise minimum, as long as the shorter list. zipMin({0,1,1}, {1,0})
 /// gives {0,0}.
-[[nodiscard]] TEXT_HYPHENATION_API Scores zipMin(std::span<const std::int64_t> a, std::span<const std::int64_t> b);
+[[nodiscard]] TEXT_HYPHENATION_API Scores zipMin(std::span<const std::int64_t> a,
+                                                 std::span<const std::int64_t> b);
 
 /// The union of two tables; a word in both gets `zipMin` of (left, right).
-[[nodiscard]] TEXT_HYPHENATION_API Exceptions combine(const Exceptions& left, const Exceptions& right);
+[[nodiscard]] TEXT_HYPHENATION_API Exceptions combine(const Exceptions& left,
+                                                      const Exceptions& right);
 /// `combine` of two tables, as an operator.
-[[nodiscard]] TEXT_HYPHENATION_API Exceptions operator|(const Exceptions& left, const Exceptions& right);
+[[nodiscard]] TEXT_HYPHENATION_API Exceptions operator|(const Exceptions& left,
+                                                        const Exceptions& right);
 /// t1 | (t2 | (... | (tk | empty))); the empty sequence gives the empty table.
 [[nodiscard]] TEXT_HYPHENATION_API Exceptions combine(std::span<const Exceptions> tables);
 
@@ -101,11 +103,10 @@ TEXT_HYPHENATION_API bool operator==(const Exceptions& a, const Exceptions& b);
 [[nodiscard]] TEXT_HYPHENATION_API std::string show(const Exceptions& table, int precedence = 0);
 /// The rendering of `table` at `precedence`, followed by `following`.
 [[nodiscard]] TEXT_HYPHENATION_API std::string showsPrec(int precedence, const Exceptions& table,
-                                    std::string_view following = {});
+                                                         std::string_view following = {});
 /// "[" + the tables rendered at precedence 0, separated by "," + "]".
 [[nodiscard]] TEXT_HYPHENATION_API std::string showList(std::span<const Exceptions> tables);
 /// Writes `show(table)`.
 TEXT_HYPHENATION_API std::ostream& operator<<(std::ostream& out, const Exceptions& table);
 
 }  // namespace Text::Hyphenation
-

@@ -52,7 +52,8 @@ Explanation explain(const Hyphenator& h, std::u32string_view word) {
     e.rightMin = rep.rightMin;
     e.pieces = hyphenate(h, word);  // throws as hyphenate does
     const std::size_t n = word.size();
-    e.shortWord = n == 0 || detail::Int128(n) < detail::Int128(rep.leftMin) + detail::Int128(rep.rightMin);
+    e.shortWord =
+        n == 0 || detail::Int128(n) < detail::Int128(rep.leftMin) + detail::Int128(rep.rightMin);
     if (!e.shortWord) {
         for (char32_t c : word) e.key.push_back(rep.chars(c));
         if (const Scores* s = rep.exceptions.find(e.key)) {
@@ -78,8 +79,9 @@ Explanation explain(const Hyphenator& h, std::u32string_view word) {
                     if (!node.child(framed[k], next)) break;
                     node = next;
                     if (node.scoreCount() != 0)
-                        e.matches.push_back({writePattern(framed.substr(i, k + 1 - i), node.scores()),
-                                             i, node.scores()});
+                        e.matches.push_back(
+                            {writePattern(framed.substr(i, k + 1 - i), node.scores()), i,
+                             node.scores()});
                 }
             }
         }
@@ -107,7 +109,8 @@ Explanation explain(const Hyphenator& h, std::u32string_view word) {
             for (std::size_t j = 0; j <= n; ++j) {
                 const std::size_t f = j + 1;
                 const std::size_t from = f > framedLength ? f - framedLength : 0;
-                if (from < pm.scores.size() && next[from] <= f) e.boundaries[j].matches.push_back(m);
+                if (from < pm.scores.size() && next[from] <= f)
+                    e.boundaries[j].matches.push_back(m);
             }
             continue;
         }
@@ -197,7 +200,8 @@ void describe(const Explanation& e, const std::function<void(std::string_view)>&
             out += " from";
             for (std::size_t m : b.matches) {
                 out += ' ';
-                out += e.matches[m].pattern.empty() ? std::string("(root)") : encodeUtf8(e.matches[m].pattern);
+                out += e.matches[m].pattern.empty() ? std::string("(root)")
+                                                    : encodeUtf8(e.matches[m].pattern);
             }
         }
         if (b.breaks)

@@ -22,7 +22,7 @@ namespace {
 // down node by node, so no document, however deeply nested, makes a deep
 // recursion when it is released.
 class ParseArena {
-public:
+  public:
     ParseArena() = default;
     ParseArena(const ParseArena&) = delete;
     ParseArena& operator=(const ParseArena&) = delete;
@@ -36,9 +36,9 @@ public:
     }
     static void deallocate(void* self, void* p) { static_cast<ParseArena*>(self)->deallocate(p); }
 
-private:
-    static constexpr std::size_t kHeader = 16;          // keeps blocks 16-byte aligned
-    static constexpr std::size_t kBigClass = 20;        // 1 MiB and more: a block of its own
+  private:
+    static constexpr std::size_t kHeader = 16;    // keeps blocks 16-byte aligned
+    static constexpr std::size_t kBigClass = 20;  // 1 MiB and more: a block of its own
     static constexpr std::size_t kChunk = std::size_t(4) << 20;
 
     void* allocate(std::size_t size) {
@@ -91,11 +91,24 @@ private:
 // Elements whose content is never hyphenated.
 bool isLockedTag(GumboTag tag) {
     switch (tag) {
-        case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE: case GUMBO_TAG_PRE: case GUMBO_TAG_CODE:
-        case GUMBO_TAG_KBD: case GUMBO_TAG_SAMP: case GUMBO_TAG_VAR: case GUMBO_TAG_TEXTAREA:
-        case GUMBO_TAG_SVG: case GUMBO_TAG_MATH: case GUMBO_TAG_TITLE: case GUMBO_TAG_TEMPLATE:
-        case GUMBO_TAG_XMP: case GUMBO_TAG_PLAINTEXT: case GUMBO_TAG_LISTING: case GUMBO_TAG_IFRAME:
-        case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES:
+        case GUMBO_TAG_SCRIPT:
+        case GUMBO_TAG_STYLE:
+        case GUMBO_TAG_PRE:
+        case GUMBO_TAG_CODE:
+        case GUMBO_TAG_KBD:
+        case GUMBO_TAG_SAMP:
+        case GUMBO_TAG_VAR:
+        case GUMBO_TAG_TEXTAREA:
+        case GUMBO_TAG_SVG:
+        case GUMBO_TAG_MATH:
+        case GUMBO_TAG_TITLE:
+        case GUMBO_TAG_TEMPLATE:
+        case GUMBO_TAG_XMP:
+        case GUMBO_TAG_PLAINTEXT:
+        case GUMBO_TAG_LISTING:
+        case GUMBO_TAG_IFRAME:
+        case GUMBO_TAG_NOEMBED:
+        case GUMBO_TAG_NOFRAMES:
             return true;
         default:
             return false;
@@ -106,16 +119,46 @@ bool isLockedTag(GumboTag tag) {
 // is one run. Every other element ends the words around it.
 bool isInlineTag(GumboTag tag) {
     switch (tag) {
-        case GUMBO_TAG_A: case GUMBO_TAG_ABBR: case GUMBO_TAG_ACRONYM: case GUMBO_TAG_B:
-        case GUMBO_TAG_BDI: case GUMBO_TAG_BDO: case GUMBO_TAG_BIG: case GUMBO_TAG_CITE:
-        case GUMBO_TAG_CODE: case GUMBO_TAG_DATA: case GUMBO_TAG_DEL: case GUMBO_TAG_DFN:
-        case GUMBO_TAG_EM: case GUMBO_TAG_FONT: case GUMBO_TAG_I: case GUMBO_TAG_INS:
-        case GUMBO_TAG_KBD: case GUMBO_TAG_LABEL: case GUMBO_TAG_MARK: case GUMBO_TAG_NOBR:
-        case GUMBO_TAG_Q: case GUMBO_TAG_RB: case GUMBO_TAG_RP: case GUMBO_TAG_RT:
-        case GUMBO_TAG_RTC: case GUMBO_TAG_RUBY: case GUMBO_TAG_S: case GUMBO_TAG_SAMP:
-        case GUMBO_TAG_SMALL: case GUMBO_TAG_SPAN: case GUMBO_TAG_STRIKE: case GUMBO_TAG_STRONG:
-        case GUMBO_TAG_SUB: case GUMBO_TAG_SUP: case GUMBO_TAG_TIME: case GUMBO_TAG_TT:
-        case GUMBO_TAG_U: case GUMBO_TAG_VAR: case GUMBO_TAG_WBR: case GUMBO_TAG_UNKNOWN:
+        case GUMBO_TAG_A:
+        case GUMBO_TAG_ABBR:
+        case GUMBO_TAG_ACRONYM:
+        case GUMBO_TAG_B:
+        case GUMBO_TAG_BDI:
+        case GUMBO_TAG_BDO:
+        case GUMBO_TAG_BIG:
+        case GUMBO_TAG_CITE:
+        case GUMBO_TAG_CODE:
+        case GUMBO_TAG_DATA:
+        case GUMBO_TAG_DEL:
+        case GUMBO_TAG_DFN:
+        case GUMBO_TAG_EM:
+        case GUMBO_TAG_FONT:
+        case GUMBO_TAG_I:
+        case GUMBO_TAG_INS:
+        case GUMBO_TAG_KBD:
+        case GUMBO_TAG_LABEL:
+        case GUMBO_TAG_MARK:
+        case GUMBO_TAG_NOBR:
+        case GUMBO_TAG_Q:
+        case GUMBO_TAG_RB:
+        case GUMBO_TAG_RP:
+        case GUMBO_TAG_RT:
+        case GUMBO_TAG_RTC:
+        case GUMBO_TAG_RUBY:
+        case GUMBO_TAG_S:
+        case GUMBO_TAG_SAMP:
+        case GUMBO_TAG_SMALL:
+        case GUMBO_TAG_SPAN:
+        case GUMBO_TAG_STRIKE:
+        case GUMBO_TAG_STRONG:
+        case GUMBO_TAG_SUB:
+        case GUMBO_TAG_SUP:
+        case GUMBO_TAG_TIME:
+        case GUMBO_TAG_TT:
+        case GUMBO_TAG_U:
+        case GUMBO_TAG_VAR:
+        case GUMBO_TAG_WBR:
+        case GUMBO_TAG_UNKNOWN:
             return true;
         default:
             return false;
@@ -141,7 +184,8 @@ bool hasClass(const GumboElement& e, const std::vector<std::string>& classes) {
         while (at < value.size() && isSpace(value[at])) ++at;
         std::size_t end = at;
         while (end < value.size() && !isSpace(value[end])) ++end;
-        if (end > at && std::find(classes.begin(), classes.end(), value.substr(at, end - at)) != classes.end())
+        if (end > at &&
+            std::find(classes.begin(), classes.end(), value.substr(at, end - at)) != classes.end())
             return true;
         at = end;
     }
@@ -151,7 +195,7 @@ bool hasClass(const GumboElement& e, const std::vector<std::string>& classes) {
 // The walk over the parse tree: text nodes in document order, each decoded
 // into the characters of the shared tokenizer.
 class Walker {
-public:
+  public:
     Walker(std::string_view document, const HtmlOptions& options, HtmlResult& result)
         : document_(document), options_(options), result_(result), tokenizer_(options.text) {}
 
@@ -189,9 +233,11 @@ public:
                     const bool lockHere = locked || isLockedTag(e.tag) ||
                                           e.tag_namespace != GUMBO_NAMESPACE_HTML ||
                                           hasClass(e, options_.skipClasses);
-                    const bool declares = gumbo_get_attribute(&e.attributes, "xml:lang") != nullptr ||
-                                          gumbo_get_attribute(&e.attributes, "lang") != nullptr;
-                    stack.push_back({child, languageOf(e, rules), lockHere, declared || declares, 0});
+                    const bool declares =
+                        gumbo_get_attribute(&e.attributes, "xml:lang") != nullptr ||
+                        gumbo_get_attribute(&e.attributes, "lang") != nullptr;
+                    stack.push_back(
+                        {child, languageOf(e, rules), lockHere, declared || declares, 0});
                     break;
                 }
                 case GUMBO_NODE_TEXT:
@@ -209,7 +255,7 @@ public:
         return std::move(breaks_);
     }
 
-private:
+  private:
     const detail::TextRulesRep* rulesFor(Language x) {
         auto it = rules_.find(x);
         if (it == rules_.end()) {
@@ -217,7 +263,8 @@ private:
                 it = rules_.emplace(x, TextRules(x)).first;  // shared, built once per process
             } else {
                 const Hyphenator& ready = languageHyphenator(x);
-                Hyphenator h(ready.hyphenatorChars(), ready.hyphenatorPatterns(), ready.hyphenatorExceptions(),
+                Hyphenator h(ready.hyphenatorChars(), ready.hyphenatorPatterns(),
+                             ready.hyphenatorExceptions(),
                              options_.leftMin.value_or(ready.hyphenatorLeftMin()),
                              options_.rightMin.value_or(ready.hyphenatorRightMin()));
                 it = rules_.emplace(x, TextRules(std::move(h), languageCharacters(x))).first;
@@ -226,7 +273,8 @@ private:
         return &it->second.rep();
     }
 
-    const detail::TextRulesRep* languageOf(const GumboElement& e, const detail::TextRulesRep* inherited) {
+    const detail::TextRulesRep* languageOf(const GumboElement& e,
+                                           const detail::TextRulesRep* inherited) {
         const GumboAttribute* attr = gumbo_get_attribute(&e.attributes, "xml:lang");
         if (attr == nullptr) attr = gumbo_get_attribute(&e.attributes, "lang");
         if (attr == nullptr) return inherited;

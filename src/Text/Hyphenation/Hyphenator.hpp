@@ -16,11 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Text/Hyphenation/Export.hpp"
-
 #include "Text/Hyphenation/Exception.hpp"
+#include "Text/Hyphenation/Export.hpp"
 #include "Text/Hyphenation/Pattern.hpp"
-
 
 namespace Text::Hyphenation {
 
@@ -36,7 +34,7 @@ struct HyphenatorRep;
 /// exception table and the least number of characters in front of the first
 /// break (leftMin) and behind the last one (rightMin).
 class TEXT_HYPHENATION_API Hyphenator {
-public:
+  public:
     /// A hyphenator of the five members, in this order. The minimums are
     /// taken as they are, negative or huge ones included. The normalisation
     /// must be safe to call from several threads at once.
@@ -57,16 +55,18 @@ public:
     /// The internal representation (for the library's own entry points).
     [[nodiscard]] const detail::HyphenatorRep& rep() const noexcept { return *rep_; }
 
-private:
+  private:
     std::shared_ptr<const detail::HyphenatorRep> rep_;
 };
 
 /// The normalisation of `h`.
-[[nodiscard]] TEXT_HYPHENATION_API const CharFunction& hyphenatorChars(const Hyphenator& h) noexcept;
+[[nodiscard]] TEXT_HYPHENATION_API const CharFunction& hyphenatorChars(
+    const Hyphenator& h) noexcept;
 /// The pattern trie of `h`.
 [[nodiscard]] TEXT_HYPHENATION_API const Patterns& hyphenatorPatterns(const Hyphenator& h) noexcept;
 /// The exception table of `h`.
-[[nodiscard]] TEXT_HYPHENATION_API const Exceptions& hyphenatorExceptions(const Hyphenator& h) noexcept;
+[[nodiscard]] TEXT_HYPHENATION_API const Exceptions& hyphenatorExceptions(
+    const Hyphenator& h) noexcept;
 /// The left minimum of `h`.
 [[nodiscard]] TEXT_HYPHENATION_API std::int64_t hyphenatorLeftMin(const Hyphenator& h) noexcept;
 /// The right minimum of `h`.
@@ -79,22 +79,23 @@ private:
 /// after the last letter gives a trailing empty piece.
 /// Throws `Error` "Malformed hyphenation score for " + word (as UTF-8) when a
 /// left minimum of 0 or less meets an empty score list.
-[[nodiscard]] TEXT_HYPHENATION_API std::vector<std::u32string> hyphenate(const Hyphenator& h, std::u32string_view word);
+[[nodiscard]] TEXT_HYPHENATION_API std::vector<std::u32string> hyphenate(const Hyphenator& h,
+                                                                         std::u32string_view word);
 
 /// The break positions of `word`: every j (1 <= j <= n) such that `hyphenate`
 /// cuts the word after its first j characters, ascending. `out` is cleared
 /// first and reused, so a caller that keeps it allocates nothing once it has
 /// grown. "hyphenation" with English rules gives {2, 6}.
-TEXT_HYPHENATION_API void hyphenationPoints(const Hyphenator& h, std::u32string_view word, std::vector<std::size_t>& out);
+TEXT_HYPHENATION_API void hyphenationPoints(const Hyphenator& h, std::u32string_view word,
+                                            std::vector<std::size_t>& out);
 
 /// The break positions of `word`, as a new vector.
-[[nodiscard]] TEXT_HYPHENATION_API std::vector<std::size_t> hyphenationPoints(const Hyphenator& h,
-                                                         std::u32string_view word);
+[[nodiscard]] TEXT_HYPHENATION_API std::vector<std::size_t> hyphenationPoints(
+    const Hyphenator& h, std::u32string_view word);
 
 /// `word` with `separator` inserted at every break position.
 /// hyphenated(english, U"hyphenation", U"-") gives U"hy-phen-ation".
-[[nodiscard]] TEXT_HYPHENATION_API std::u32string hyphenated(const Hyphenator& h, std::u32string_view word,
-                                        std::u32string_view separator = U"\u00AD");
+[[nodiscard]] TEXT_HYPHENATION_API std::u32string hyphenated(
+    const Hyphenator& h, std::u32string_view word, std::u32string_view separator = U"\u00AD");
 
 }  // namespace Text::Hyphenation
-

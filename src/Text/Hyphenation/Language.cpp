@@ -6,18 +6,16 @@
 #include <new>
 #include <utility>
 
-#include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/CharMap.hpp"
+#include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
 #include "Text/Hyphenation/detail/Text.hpp"
 
 namespace Text::Hyphenation {
 
 namespace detail {
-
-
 
 namespace {
 
@@ -171,57 +169,143 @@ using L = Language;
 constexpr AliasKind T = AliasKind::Tag, C = AliasKind::Code, N = AliasKind::Name;
 constexpr Alias kAliases[] = {
     // BCP 47 tags.
-    {"en", L::English_US, T}, {"en-us", L::English_US, T}, {"en-gb", L::English_GB, T},
-    {"en-uk", L::English_GB, T}, {"en-au", L::English_GB, T}, {"en-ca", L::English_GB, T},
-    {"en-ie", L::English_GB, T}, {"en-in", L::English_GB, T}, {"en-nz", L::English_GB, T},
-    {"en-za", L::English_GB, T}, {"de", L::German_1996, T}, {"de-de", L::German_1996, T},
-    {"de-at", L::German_1996, T}, {"de-ch", L::German_Swiss, T}, {"el", L::Greek_Mono, T},
-    {"el-gr", L::Greek_Mono, T}, {"sr", L::Serbian_Cyrillic, T},
-    {"sr-cyrl", L::Serbian_Cyrillic, T}, {"sr-latn", L::Serbocroatian_Latin, T},
-    {"sh", L::Serbocroatian_Latin, T}, {"bs", L::Serbocroatian_Latin, T},
-    {"nb", L::Norwegian_Bokmal, T}, {"no", L::Norwegian_Bokmal, T},
-    {"nn", L::Norwegian_Nynorsk, T}, {"la", L::Latin, T}, {"mn", L::Mongolian, T},
-    {"zh", L::Chinese, T}, {"am", L::Ethiopic, T}, {"ti", L::Ethiopic, T}, {"gez", L::Ethiopic, T},
+    {"en", L::English_US, T},
+    {"en-us", L::English_US, T},
+    {"en-gb", L::English_GB, T},
+    {"en-uk", L::English_GB, T},
+    {"en-au", L::English_GB, T},
+    {"en-ca", L::English_GB, T},
+    {"en-ie", L::English_GB, T},
+    {"en-in", L::English_GB, T},
+    {"en-nz", L::English_GB, T},
+    {"en-za", L::English_GB, T},
+    {"de", L::German_1996, T},
+    {"de-de", L::German_1996, T},
+    {"de-at", L::German_1996, T},
+    {"de-ch", L::German_Swiss, T},
+    {"el", L::Greek_Mono, T},
+    {"el-gr", L::Greek_Mono, T},
+    {"sr", L::Serbian_Cyrillic, T},
+    {"sr-cyrl", L::Serbian_Cyrillic, T},
+    {"sr-latn", L::Serbocroatian_Latin, T},
+    {"sh", L::Serbocroatian_Latin, T},
+    {"bs", L::Serbocroatian_Latin, T},
+    {"nb", L::Norwegian_Bokmal, T},
+    {"no", L::Norwegian_Bokmal, T},
+    {"nn", L::Norwegian_Nynorsk, T},
+    {"la", L::Latin, T},
+    {"mn", L::Mongolian, T},
+    {"zh", L::Chinese, T},
+    {"am", L::Ethiopic, T},
+    {"ti", L::Ethiopic, T},
+    {"gez", L::Ethiopic, T},
     {"ku", L::Kurmanji, T},
     // ISO 639-2 (bibliographic and terminological) and 639-3 codes.
-    {"afr", L::Afrikaans, C}, {"hye", L::Armenian, C}, {"arm", L::Armenian, C},
-    {"asm", L::Assamese, C}, {"eus", L::Basque, C}, {"baq", L::Basque, C},
-    {"ben", L::Bengali, C}, {"bul", L::Bulgarian, C}, {"cat", L::Catalan, C},
-    {"zho", L::Chinese, C}, {"chi", L::Chinese, C}, {"hrv", L::Croatian, C},
-    {"ces", L::Czech, C}, {"cze", L::Czech, C}, {"dan", L::Danish, C}, {"nld", L::Dutch, C},
-    {"dut", L::Dutch, C}, {"eng", L::English_US, C}, {"epo", L::Esperanto, C},
-    {"est", L::Estonian, C}, {"amh", L::Ethiopic, C}, {"tir", L::Ethiopic, C},
-    {"fin", L::Finnish, C}, {"fra", L::French, C}, {"fre", L::French, C},
-    {"glg", L::Galician, C}, {"kat", L::Georgian, C}, {"geo", L::Georgian, C},
-    {"deu", L::German_1996, C}, {"ger", L::German_1996, C}, {"ell", L::Greek_Mono, C},
-    {"gre", L::Greek_Mono, C}, {"guj", L::Gujarati, C}, {"hin", L::Hindi, C},
-    {"hun", L::Hungarian, C}, {"isl", L::Icelandic, C}, {"ice", L::Icelandic, C},
-    {"ind", L::Indonesian, C}, {"ina", L::Interlingua, C}, {"gle", L::Irish, C},
-    {"ita", L::Italian, C}, {"kan", L::Kannada, C}, {"kur", L::Kurmanji, C},
-    {"lat", L::Latin, C}, {"lav", L::Latvian, C}, {"lvs", L::Latvian, C},
-    {"lit", L::Lithuanian, C}, {"mal", L::Malayalam, C}, {"mar", L::Marathi, C},
-    {"mon", L::Mongolian, C}, {"khk", L::Mongolian, C}, {"nob", L::Norwegian_Bokmal, C},
-    {"nor", L::Norwegian_Bokmal, C}, {"nno", L::Norwegian_Nynorsk, C}, {"oci", L::Occitan, C},
-    {"ori", L::Oriya, C}, {"ory", L::Oriya, C}, {"pan", L::Panjabi, C}, {"pol", L::Polish, C},
-    {"por", L::Portuguese, C}, {"ron", L::Romanian, C}, {"rum", L::Romanian, C},
-    {"roh", L::Romansh, C}, {"rus", L::Russian, C}, {"san", L::Sanskrit, C},
-    {"srp", L::Serbian_Cyrillic, C}, {"hbs", L::Serbocroatian_Latin, C},
-    {"bos", L::Serbocroatian_Latin, C}, {"slk", L::Slovak, C}, {"slo", L::Slovak, C},
-    {"slv", L::Slovenian, C}, {"spa", L::Spanish, C}, {"swe", L::Swedish, C},
-    {"tam", L::Tamil, C}, {"tel", L::Telugu, C}, {"tha", L::Thai, C}, {"tur", L::Turkish, C},
-    {"tuk", L::Turkmen, C}, {"ukr", L::Ukrainian, C}, {"cym", L::Welsh, C},
+    {"afr", L::Afrikaans, C},
+    {"hye", L::Armenian, C},
+    {"arm", L::Armenian, C},
+    {"asm", L::Assamese, C},
+    {"eus", L::Basque, C},
+    {"baq", L::Basque, C},
+    {"ben", L::Bengali, C},
+    {"bul", L::Bulgarian, C},
+    {"cat", L::Catalan, C},
+    {"zho", L::Chinese, C},
+    {"chi", L::Chinese, C},
+    {"hrv", L::Croatian, C},
+    {"ces", L::Czech, C},
+    {"cze", L::Czech, C},
+    {"dan", L::Danish, C},
+    {"nld", L::Dutch, C},
+    {"dut", L::Dutch, C},
+    {"eng", L::English_US, C},
+    {"epo", L::Esperanto, C},
+    {"est", L::Estonian, C},
+    {"amh", L::Ethiopic, C},
+    {"tir", L::Ethiopic, C},
+    {"fin", L::Finnish, C},
+    {"fra", L::French, C},
+    {"fre", L::French, C},
+    {"glg", L::Galician, C},
+    {"kat", L::Georgian, C},
+    {"geo", L::Georgian, C},
+    {"deu", L::German_1996, C},
+    {"ger", L::German_1996, C},
+    {"ell", L::Greek_Mono, C},
+    {"gre", L::Greek_Mono, C},
+    {"guj", L::Gujarati, C},
+    {"hin", L::Hindi, C},
+    {"hun", L::Hungarian, C},
+    {"isl", L::Icelandic, C},
+    {"ice", L::Icelandic, C},
+    {"ind", L::Indonesian, C},
+    {"ina", L::Interlingua, C},
+    {"gle", L::Irish, C},
+    {"ita", L::Italian, C},
+    {"kan", L::Kannada, C},
+    {"kur", L::Kurmanji, C},
+    {"lat", L::Latin, C},
+    {"lav", L::Latvian, C},
+    {"lvs", L::Latvian, C},
+    {"lit", L::Lithuanian, C},
+    {"mal", L::Malayalam, C},
+    {"mar", L::Marathi, C},
+    {"mon", L::Mongolian, C},
+    {"khk", L::Mongolian, C},
+    {"nob", L::Norwegian_Bokmal, C},
+    {"nor", L::Norwegian_Bokmal, C},
+    {"nno", L::Norwegian_Nynorsk, C},
+    {"oci", L::Occitan, C},
+    {"ori", L::Oriya, C},
+    {"ory", L::Oriya, C},
+    {"pan", L::Panjabi, C},
+    {"pol", L::Polish, C},
+    {"por", L::Portuguese, C},
+    {"ron", L::Romanian, C},
+    {"rum", L::Romanian, C},
+    {"roh", L::Romansh, C},
+    {"rus", L::Russian, C},
+    {"san", L::Sanskrit, C},
+    {"srp", L::Serbian_Cyrillic, C},
+    {"hbs", L::Serbocroatian_Latin, C},
+    {"bos", L::Serbocroatian_Latin, C},
+    {"slk", L::Slovak, C},
+    {"slo", L::Slovak, C},
+    {"slv", L::Slovenian, C},
+    {"spa", L::Spanish, C},
+    {"swe", L::Swedish, C},
+    {"tam", L::Tamil, C},
+    {"tel", L::Telugu, C},
+    {"tha", L::Thai, C},
+    {"tur", L::Turkish, C},
+    {"tuk", L::Turkmen, C},
+    {"ukr", L::Ukrainian, C},
+    {"cym", L::Welsh, C},
     {"wel", L::Welsh, C},
     // English names that are not enumerator names.
-    {"english", L::English_US, N}, {"german", L::German_1996, N},
-    {"swiss-german", L::German_Swiss, N}, {"greek", L::Greek_Mono, N},
-    {"modern-greek", L::Greek_Mono, N}, {"ancient-greek", L::Greek_Ancient, N},
-    {"norwegian", L::Norwegian_Bokmal, N}, {"bokmal", L::Norwegian_Bokmal, N},
-    {"nynorsk", L::Norwegian_Nynorsk, N}, {"serbian", L::Serbian_Cyrillic, N},
-    {"serbo-croatian", L::Serbocroatian_Latin, N}, {"serbocroatian", L::Serbocroatian_Latin, N},
-    {"bosnian", L::Serbocroatian_Latin, N}, {"upper-sorbian", L::Uppersorbian, N},
-    {"punjabi", L::Panjabi, N}, {"odia", L::Oriya, N}, {"kurdish", L::Kurmanji, N},
-    {"slovene", L::Slovenian, N}, {"amharic", L::Ethiopic, N}, {"tigrinya", L::Ethiopic, N},
-    {"castilian", L::Spanish, N}, {"flemish", L::Dutch, N}, {"mongol", L::Mongolian, N},
+    {"english", L::English_US, N},
+    {"german", L::German_1996, N},
+    {"swiss-german", L::German_Swiss, N},
+    {"greek", L::Greek_Mono, N},
+    {"modern-greek", L::Greek_Mono, N},
+    {"ancient-greek", L::Greek_Ancient, N},
+    {"norwegian", L::Norwegian_Bokmal, N},
+    {"bokmal", L::Norwegian_Bokmal, N},
+    {"nynorsk", L::Norwegian_Nynorsk, N},
+    {"serbian", L::Serbian_Cyrillic, N},
+    {"serbo-croatian", L::Serbocroatian_Latin, N},
+    {"serbocroatian", L::Serbocroatian_Latin, N},
+    {"bosnian", L::Serbocroatian_Latin, N},
+    {"upper-sorbian", L::Uppersorbian, N},
+    {"punjabi", L::Panjabi, N},
+    {"odia", L::Oriya, N},
+    {"kurdish", L::Kurmanji, N},
+    {"slovene", L::Slovenian, N},
+    {"amharic", L::Ethiopic, N},
+    {"tigrinya", L::Ethiopic, N},
+    {"castilian", L::Spanish, N},
+    {"flemish", L::Dutch, N},
+    {"mongol", L::Mongolian, N},
 };
 
 // Letters, digits and single "-" between non-empty subtags.
@@ -280,7 +364,8 @@ std::string languageLicence(Language x) {
 }
 
 std::u32string languageCharacters(Language x) {
-    std::u32string chars = decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "chr")));
+    std::u32string chars =
+        decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "chr")));
     std::erase(chars, U'\n');
     std::sort(chars.begin(), chars.end());
     chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
@@ -368,8 +453,12 @@ const Hyphenator& romansh() { return languageHyphenator(Language::Romansh); }
 const Hyphenator& russian() { return languageHyphenator(Language::Russian); }
 const Hyphenator& sanskrit() { return languageHyphenator(Language::Sanskrit); }
 const Hyphenator& serbian_Cyrillic() { return languageHyphenator(Language::Serbian_Cyrillic); }
-const Hyphenator& serbocroatian_Cyrillic() { return languageHyphenator(Language::Serbocroatian_Cyrillic); }
-const Hyphenator& serbocroatian_Latin() { return languageHyphenator(Language::Serbocroatian_Latin); }
+const Hyphenator& serbocroatian_Cyrillic() {
+    return languageHyphenator(Language::Serbocroatian_Cyrillic);
+}
+const Hyphenator& serbocroatian_Latin() {
+    return languageHyphenator(Language::Serbocroatian_Latin);
+}
 const Hyphenator& slovak() { return languageHyphenator(Language::Slovak); }
 const Hyphenator& slovenian() { return languageHyphenator(Language::Slovenian); }
 const Hyphenator& spanish() { return languageHyphenator(Language::Spanish); }

@@ -15,18 +15,16 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
-#include <utility>
 #include <ostream>
 #include <ranges>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Text/Hyphenation/Export.hpp"
-
 #include "Text/Hyphenation/Hyphenator.hpp"
-
 
 namespace Text::Hyphenation {
 
@@ -138,10 +136,10 @@ inline constexpr Language lastLanguage = Language::Welsh;
 /// Usable with range-for, <ranges> adaptors (`std::views::take`) and, when
 /// finite, iterator-pair constructors such as std::vector's.
 class TEXT_HYPHENATION_API LanguageRange {
-public:
+  public:
     /// A position in the progression.
     class iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = Language;
         using difference_type = std::ptrdiff_t;
@@ -150,13 +148,22 @@ public:
         /// The language at this position.
         Language operator*() const noexcept { return Language(start_ + k_ * step_); }
         /// Steps to the next language.
-        iterator& operator++() noexcept { ++k_; return *this; }
+        iterator& operator++() noexcept {
+            ++k_;
+            return *this;
+        }
         /// Steps to the next language, returning the position before.
-        iterator operator++(int) noexcept { iterator t = *this; ++k_; return t; }
+        iterator operator++(int) noexcept {
+            iterator t = *this;
+            ++k_;
+            return t;
+        }
         /// Equal when at the same place of the same progression.
-        friend bool operator==(const iterator& a, const iterator& b) noexcept { return a.k_ == b.k_; }
+        friend bool operator==(const iterator& a, const iterator& b) noexcept {
+            return a.k_ == b.k_;
+        }
 
-    private:
+      private:
         friend class LanguageRange;
         iterator(std::int64_t start, std::int64_t step, std::int64_t k)
             : start_(start), step_(step), k_(k) {}
@@ -174,7 +181,7 @@ public:
     /// Whether the range holds no language.
     [[nodiscard]] bool empty() const noexcept { return count_ == 0; }
 
-private:
+  private:
     // Only the enumFrom family makes ranges, so every position names a language.
     LanguageRange(std::int64_t start, std::int64_t step, std::int64_t count) noexcept
         : start_(start), step_(step), count_(count) {}
@@ -193,7 +200,8 @@ private:
 /// of 0 or more) or its start (negative step); `x` repeated when `x` == `y`.
 [[nodiscard]] TEXT_HYPHENATION_API LanguageRange enumFromThen(Language x, Language y) noexcept;
 /// The progression of `enumFromThen(x, y)`, bounded by `z`.
-[[nodiscard]] TEXT_HYPHENATION_API LanguageRange enumFromThenTo(Language x, Language y, Language z) noexcept;
+[[nodiscard]] TEXT_HYPHENATION_API LanguageRange enumFromThenTo(Language x, Language y,
+                                                                Language z) noexcept;
 
 /// The enumerator's name, e.g. "English_US"; empty for a value outside the
 /// enumeration (such as `Language(99)`).
@@ -201,7 +209,8 @@ private:
 /// The enumerator's name as a string.
 [[nodiscard]] TEXT_HYPHENATION_API std::string show(Language x);
 /// The name followed by `following`; the precedence is ignored.
-[[nodiscard]] TEXT_HYPHENATION_API std::string showsPrec(int precedence, Language x, std::string_view following = {});
+[[nodiscard]] TEXT_HYPHENATION_API std::string showsPrec(int precedence, Language x,
+                                                         std::string_view following = {});
 /// "[" + the names separated by "," + "]"; "[]" when empty.
 [[nodiscard]] TEXT_HYPHENATION_API std::string showList(std::span<const Language> languages);
 /// Writes the name.
@@ -431,7 +440,6 @@ TEXT_HYPHENATION_API std::ostream& operator<<(std::ostream& out, Language x);
 /// The shared Welsh hyphenator (affix "cy", minimums 2 and 3).
 [[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& welsh();
 }  // namespace Text::Hyphenation
-
 
 /// A LanguageRange is a view: cheap to copy, lazy, usable with <ranges>.
 template <>

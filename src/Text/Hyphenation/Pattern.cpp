@@ -14,7 +14,7 @@ namespace Text::Hyphenation {
 
 // Builds handles from the internal forms.
 class PatternsAccess {
-public:
+  public:
     static Patterns node(std::shared_ptr<const detail::PatternNode> n) {
         Patterns p;
         p.node_ = std::move(n);
@@ -372,8 +372,10 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
         occupied.resize(size / 64 + 2, 0);
         for (std::size_t f = std::max<std::size_t>(old, 1); f < size; ++f) {
             prevFree[f] = tail;
-            if (tail >= 0) nextFree[std::size_t(tail)] = std::int32_t(f);
-            else head = std::int32_t(f);
+            if (tail >= 0)
+                nextFree[std::size_t(tail)] = std::int32_t(f);
+            else
+                head = std::int32_t(f);
             tail = std::int32_t(f);
         }
     };
@@ -381,10 +383,14 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
         if (failures[f] == 255) return;  // not in the list any more
         failures[f] = 255;
         const std::int32_t p = prevFree[f], n = nextFree[f];
-        if (p >= 0) nextFree[std::size_t(p)] = n;
-        else head = n;
-        if (n >= 0) prevFree[std::size_t(n)] = p;
-        else tail = p;
+        if (p >= 0)
+            nextFree[std::size_t(p)] = n;
+        else
+            head = n;
+        if (n >= 0)
+            prevFree[std::size_t(n)] = p;
+        else
+            tail = p;
         prevFree[f] = nextFree[f] = -1;
     };
     {

@@ -29,7 +29,6 @@
 #include "Text/Hyphenation/Export.hpp"
 #include "Text/Hyphenation/Scores.hpp"
 
-
 namespace Text::Hyphenation {
 
 namespace detail {
@@ -41,7 +40,7 @@ struct PatternCursor;
 /// One node of a pattern trie and, at the same time, the whole trie below it:
 /// a score list (empty where no pattern ends) and children keyed by code point.
 class TEXT_HYPHENATION_API Patterns {
-public:
+  public:
     /// The empty trie: an empty score list and no children.
     Patterns() noexcept;
     /// A node with the given score list and children.
@@ -57,7 +56,7 @@ public:
     /// Structural equality: the same score lists at the same letter sequences.
     friend bool operator==(const Patterns& a, const Patterns& b);
 
-private:
+  private:
     friend struct detail::PatternNode;
     friend struct detail::PatternCursor;
     friend class PatternsAccess;
@@ -72,7 +71,8 @@ TEXT_HYPHENATION_API bool operator==(const Patterns& a, const Patterns& b);
 /// This node's score list (the record's first member).
 [[nodiscard]] TEXT_HYPHENATION_API Scores patternsScores(const Patterns& trie);
 /// This node's children, ascending by code point (the record's second member).
-[[nodiscard]] TEXT_HYPHENATION_API std::map<char32_t, Patterns> patternsChildren(const Patterns& trie);
+[[nodiscard]] TEXT_HYPHENATION_API std::map<char32_t, Patterns> patternsChildren(
+    const Patterns& trie);
 
 /// The empty trie.
 [[nodiscard]] TEXT_HYPHENATION_API Patterns emptyPatterns() noexcept;
@@ -88,7 +88,8 @@ TEXT_HYPHENATION_API bool operator==(const Patterns& a, const Patterns& b);
 
 /// `trie` with `pattern` added at the node of its letters; a pattern with the
 /// same letters is replaced, not merged. Copies only the path it changes.
-[[nodiscard]] TEXT_HYPHENATION_API Patterns insertPattern(std::u32string_view pattern, const Patterns& trie);
+[[nodiscard]] TEXT_HYPHENATION_API Patterns insertPattern(std::u32string_view pattern,
+                                                          const Patterns& trie);
 
 /// The trie of every line of `text` (lines end at U+000A only). Where two lines
 /// have the same letters, the earlier line's scores are kept.
@@ -99,7 +100,8 @@ TEXT_HYPHENATION_API bool operator==(const Patterns& a, const Patterns& b);
 /// the last letter. The word is matched between two "." boundary markers.
 /// Throws `Error` only on an internal inconsistency ("lookupPattern.scores0:
 /// Impossible (word)" or "lookupPattern.scores1: Impossible (word)").
-[[nodiscard]] TEXT_HYPHENATION_API Scores lookupPattern(std::u32string_view word, const Patterns& trie);
+[[nodiscard]] TEXT_HYPHENATION_API Scores lookupPattern(std::u32string_view word,
+                                                        const Patterns& trie);
 
 /// All elements but the last, and the last; nothing for an empty sequence.
 /// unsnoc({1,2,3}) gives ({1,2}, 3).
@@ -118,7 +120,8 @@ template <class T>
 
 /// The larger score at each index; the longer list's tail is kept.
 /// maxMerge({0,3}, {2,1,4}) gives {2,3,4}.
-[[nodiscard]] TEXT_HYPHENATION_API Scores maxMerge(std::span<const std::int64_t> a, std::span<const std::int64_t> b);
+[[nodiscard]] TEXT_HYPHENATION_API Scores maxMerge(std::span<const std::int64_t> a,
+                                                   std::span<const std::int64_t> b);
 
 /// The union of two tries: at a letter sequence present in both, the maximum
 /// merge of the two score lists. The empty trie is the identity.
@@ -133,11 +136,10 @@ template <class T>
 [[nodiscard]] TEXT_HYPHENATION_API std::string show(const Patterns& trie, int precedence = 0);
 /// The rendering of `trie` at `precedence`, followed by `following`.
 [[nodiscard]] TEXT_HYPHENATION_API std::string showsPrec(int precedence, const Patterns& trie,
-                                    std::string_view following = {});
+                                                         std::string_view following = {});
 /// "[" + the tries rendered at precedence 0, separated by "," + "]".
 [[nodiscard]] TEXT_HYPHENATION_API std::string showList(std::span<const Patterns> tries);
 /// Writes `show(trie)`.
 TEXT_HYPHENATION_API std::ostream& operator<<(std::ostream& out, const Patterns& trie);
 
 }  // namespace Text::Hyphenation
-

@@ -46,8 +46,8 @@ bool startsWith(std::span<const RunChar> t, std::size_t at, std::string_view tex
 
 bool isUrl(std::span<const RunChar> t, std::size_t from) {
     if (startsWith(t, from, "www.")) return true;
-    static constexpr std::string_view kSchemes[] = {"mailto:", "tel:", "urn:", "news:",
-                                                    "data:", "sms:", "xmpp:"};
+    static constexpr std::string_view kSchemes[] = {
+        "mailto:", "tel:", "urn:", "news:", "data:", "sms:", "xmpp:"};
     for (std::string_view scheme : kSchemes)
         if (startsWith(t, from, scheme)) return true;
     // scheme "://" anywhere: a letter, then letters, digits, "+", "-", "."
@@ -104,14 +104,17 @@ bool TokenBreaker::leftWhole(std::span<const RunChar> t, const Seen& seen) const
     const char32_t first = t[from].cp | 0x20U;
     if (options_.skipUrls && (colon || first == U'w') && isUrl(t, from)) return true;
     if (options_.skipEmails && at && isEmail(t)) return true;
-    if (options_.skipPaths && (slash || first == U'~' || first == U'.') && isPath(t, from)) return true;
+    if (options_.skipPaths && (slash || first == U'~' || first == U'.') && isPath(t, from))
+        return true;
     if (options_.skipIdentifiers && (joiner || capital)) {
         for (std::size_t k = 0; k < t.size(); ++k) {
             if ((flags_[k] & kLetter) == 0) continue;
             const bool joinerBefore = k > 0 && (isAsciiDigit(t[k - 1].cp) || t[k - 1].cp == U'_');
-            const bool joinerAfter = k + 1 < t.size() && (isAsciiDigit(t[k + 1].cp) || t[k + 1].cp == U'_');
+            const bool joinerAfter =
+                k + 1 < t.size() && (isAsciiDigit(t[k + 1].cp) || t[k + 1].cp == U'_');
             if (joinerBefore || joinerAfter) return true;  // a word with digits or "_"
-            if (k > 0 && (flags_[k - 1] & kLower) != 0 && (flags_[k] & kCapital) != 0) return true;  // camelCase
+            if (k > 0 && (flags_[k - 1] & kLower) != 0 && (flags_[k] & kCapital) != 0)
+                return true;  // camelCase
         }
     }
     return false;
@@ -178,11 +181,13 @@ void TokenBreaker::compound(std::span<const RunChar> chars, const std::uint8_t* 
         k = end;
         if (part.size() > kLongestWord || part.size() < options_.minWordLength) continue;
         // Too short for the minimums: no break can come of it.
-        if (leftMin > 0 && rightMin > 0 && part.size() < std::uint64_t(leftMin) + std::uint64_t(rightMin))
+        if (leftMin > 0 && rightMin > 0 &&
+            part.size() < std::uint64_t(leftMin) + std::uint64_t(rightMin))
             continue;
         if (options_.casePolicy != CasePolicy::HyphenateAll) {
             std::size_t capitals = 0;
-            for (std::size_t i = 0; i < part.size(); ++i) capitals += (partFlags[i] & kCapital) != 0;
+            for (std::size_t i = 0; i < part.size(); ++i)
+                capitals += (partFlags[i] & kCapital) != 0;
             if (options_.casePolicy == CasePolicy::SkipCapitalised && capitals != 0) continue;
             if (options_.casePolicy == CasePolicy::SkipAllCaps && capitals == part.size()) continue;
         }
@@ -230,7 +235,8 @@ std::uint32_t TokenBreaker::cachedBreaks(const TextRulesRep* rules) {
 
 std::size_t decodeMarkupChar(const unsigned char* bytes, std::size_t size, std::size_t at,
                              char32_t& cp) noexcept {
-    if (bytes[at] != '&') return bytes[at] < 0x80 ? (cp = bytes[at], 1) : decodeOne(bytes, size, at, cp);
+    if (bytes[at] != '&')
+        return bytes[at] < 0x80 ? (cp = bytes[at], 1) : decodeOne(bytes, size, at, cp);
     cp = U'&';
     std::size_t k = at + 1;
     if (k < size && bytes[k] == '#') {
@@ -252,7 +258,8 @@ std::size_t decodeMarkupChar(const unsigned char* bytes, std::size_t size, std::
         }
         if (k == digitsFrom) return 1;  // "&#" alone: a plain "&"
         if (k < size && bytes[k] == ';') ++k;
-        cp = value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF) ? 0xFFFD : value;
+        cp =
+            value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF) ? 0xFFFD : value;
         return k - at;
     }
     std::size_t end = k;
@@ -267,8 +274,8 @@ std::size_t decodeMarkupChar(const unsigned char* bytes, std::size_t size, std::
     // Only what the word finder must see: the soft hyphen, the no-break
     // space and the markup characters. Any other named reference is one
     // character that is no letter.
-    static constexpr Named kNamed[] = {{"shy", 0xAD},  {"nbsp", 0xA0}, {"amp", U'&'}, {"lt", U'<'},
-                                       {"gt", U'>'},    {"quot", U'"'}, {"apos", U'\''}};
+    static constexpr Named kNamed[] = {{"shy", 0xAD}, {"nbsp", 0xA0}, {"amp", U'&'},  {"lt", U'<'},
+                                       {"gt", U'>'},  {"quot", U'"'}, {"apos", U'\''}};
     cp = 0xFFFC;
     for (const Named& n : kNamed)
         if (n.name == name) cp = n.cp;
@@ -338,7 +345,9 @@ TextRules::TextRules(Hyphenator hyphenator, std::u32string_view letters)
 
 const Hyphenator& TextRules::hyphenator() const noexcept { return rep_->hyphenator; }
 
-bool TextRules::isLetter(char32_t c) const noexcept { return (rep_->flags(c) & detail::kLetter) != 0; }
+bool TextRules::isLetter(char32_t c) const noexcept {
+    return (rep_->flags(c) & detail::kLetter) != 0;
+}
 
 // The stream: the input bytes from the start of the token being held. Plain
 // text finds its tokens in the bytes; only a token's own characters are
@@ -351,16 +360,16 @@ struct TextStream::State {
     detail::TokenBreaker breaker;
     std::string separator;
     std::function<void(std::string_view)> sink;
-    std::string held;             // input bytes from source offset `base` on
-    std::size_t base = 0;         // source offset of held[0]
-    std::size_t written = 0;      // source offset up to which output is made
-    std::size_t scanned = 0;      // source offset up to which characters are scanned
+    std::string held;                   // input bytes from source offset `base` on
+    std::size_t base = 0;               // source offset of held[0]
+    std::size_t written = 0;            // source offset up to which output is made
+    std::size_t scanned = 0;            // source offset up to which characters are scanned
     std::size_t tokenStart = kNoToken;  // where the token being held starts
-    std::size_t tokenChars = 0;   // its characters so far
-    bool overlong = false;        // the token outgrew kLongestToken: copied as it is
+    std::size_t tokenChars = 0;         // its characters so far
+    bool overlong = false;              // the token outgrew kLongestToken: copied as it is
     std::vector<std::size_t> breaks;
     std::vector<detail::RunChar> chars;
-    std::string out;              // output gathered for the sink
+    std::string out;  // output gathered for the sink
 
     static constexpr std::size_t kNoToken = ~std::size_t(0);
 
@@ -401,8 +410,9 @@ struct TextStream::State {
             // Four 8-byte words, zero-padded, mixed independently.
             std::uint64_t w[4] = {};
             std::memcpy(w, bytes, size);
-            const std::uint64_t h = (w[0] * 0x9E3779B97F4A7C15ULL) ^ (w[1] * 0xC2B2AE3D27D4EB4FULL) ^
-                                    (w[2] * 0x165667B19E3779F9ULL) ^ (w[3] * 0xD6E8FEB86659FD93ULL) ^ size;
+            const std::uint64_t h =
+                (w[0] * 0x9E3779B97F4A7C15ULL) ^ (w[1] * 0xC2B2AE3D27D4EB4FULL) ^
+                (w[2] * 0x165667B19E3779F9ULL) ^ (w[3] * 0xD6E8FEB86659FD93ULL) ^ size;
             slot = &cache[(h ^ (h >> 29) ^ (h >> 47)) & (kSlots - 1)];
             if (slot->length == size && std::memcmp(slot->bytes, bytes, size) == 0) {
                 for (std::uint32_t m = slot->breaks; m != 0; m &= m - 1)
@@ -414,7 +424,8 @@ struct TextStream::State {
         const detail::TextRulesRep* rep = &rules.rep();
         for (std::size_t k = 0; k < size;) {
             char32_t cp;
-            const std::size_t n = bytes[k] < 0x80 ? (cp = bytes[k], 1) : detail::decodeOne(bytes, size, k, cp);
+            const std::size_t n =
+                bytes[k] < 0x80 ? (cp = bytes[k], 1) : detail::decodeOne(bytes, size, k, cp);
             chars.push_back({cp, from + k, rep, 0, false});
             k += n;
         }
@@ -424,7 +435,8 @@ struct TextStream::State {
             slot->length = std::uint8_t(size);
             std::memcpy(slot->bytes, bytes, size);
             slot->breaks = 0;
-            for (std::size_t i = first; i < breaks.size(); ++i) slot->breaks |= 1U << (breaks[i] - from);
+            for (std::size_t i = first; i < breaks.size(); ++i)
+                slot->breaks |= 1U << (breaks[i] - from);
         }
     }
 
@@ -462,7 +474,8 @@ struct TextStream::State {
                 const std::size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
                 if (!last && size - at < need) {
                     bool partial = true;
-                    for (std::size_t k = at + 1; k < size; ++k) partial &= (bytes[k] & 0xC0) == 0x80;
+                    for (std::size_t k = at + 1; k < size; ++k)
+                        partial &= (bytes[k] & 0xC0) == 0x80;
                     if (partial) break;
                 }
                 length = detail::decodeOne(bytes, size, at, cp);
@@ -508,7 +521,8 @@ void TextStream::finish() {
     s.base = s.written = s.scanned = 0;
 }
 
-std::string hyphenateText(const TextRules& rules, std::string_view utf8, const TextOptions& options) {
+std::string hyphenateText(const TextRules& rules, std::string_view utf8,
+                          const TextOptions& options) {
     std::string result;
     result.reserve(utf8.size() + utf8.size() / 8);
     TextStream stream(rules, options, [&](std::string_view part) { result.append(part); });

@@ -84,7 +84,7 @@ struct TextOptions {
 
 /// A hyphenator with the letters that make up its words. Cheap to copy.
 class TEXT_HYPHENATION_API TextRules {
-public:
+  public:
     /// The ready-made hyphenator of `language` and the characters of its
     /// character file.
     explicit TextRules(Language language);
@@ -99,7 +99,7 @@ public:
     /// The internal representation (for the library's own entry points).
     [[nodiscard]] const detail::TextRulesRep& rep() const noexcept { return *rep_; }
 
-private:
+  private:
     std::shared_ptr<const detail::TextRulesRep> rep_;
 };
 
@@ -117,7 +117,7 @@ private:
 ///     while (read(chunk)) s.write(chunk);
 ///     s.finish();
 class TEXT_HYPHENATION_API TextStream {
-public:
+  public:
     /// Output goes to `sink` as it is ready. `rules` and `options` are copied.
     TextStream(const TextRules& rules, const TextOptions& options,
                std::function<void(std::string_view)> sink);
@@ -131,7 +131,7 @@ public:
     /// stream then starts anew.
     void finish();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -14,7 +14,6 @@
 
 #include "Text/Hyphenation/Export.hpp"
 
-
 namespace Text::Hyphenation {
 
 /// Decodes `bytes` leniently (see above). Example: "h\xC3\xA9" gives U"hé";
@@ -58,10 +57,9 @@ namespace detail {
         }
     } else if (b0 >= 0xF0 && b0 <= 0xF4) {
         if (left >= 4 && cont(1) && cont(2) && cont(3)) {
-            const char32_t cp = (char32_t(b0 & 0x07U) << 18) |
-                                (char32_t(bytes[at + 1] & 0x3FU) << 12) |
-                                (char32_t(bytes[at + 2] & 0x3FU) << 6) |
-                                char32_t(bytes[at + 3] & 0x3FU);
+            const char32_t cp =
+                (char32_t(b0 & 0x07U) << 18) | (char32_t(bytes[at + 1] & 0x3FU) << 12) |
+                (char32_t(bytes[at + 2] & 0x3FU) << 6) | char32_t(bytes[at + 3] & 0x3FU);
             if (cp >= 0x10000 && cp <= 0x10FFFF) {
                 codePoint = cp;
                 return 4;
@@ -74,4 +72,3 @@ namespace detail {
 
 }  // namespace detail
 }  // namespace Text::Hyphenation
-

@@ -18,19 +18,19 @@
 #include <vector>
 
 #include "Text/Hyphenation/Export.hpp"
-
 #include "Text/Hyphenation/Hyphenator.hpp"
-
 
 namespace Text::Hyphenation {
 
 /// `utf8` cut into the pieces between which a hyphen may go, as byte slices
 /// of the input. Throws `Error` as the code-point `hyphenate` does.
-[[nodiscard]] TEXT_HYPHENATION_API std::vector<std::string> hyphenate(const Hyphenator& h, std::string_view utf8);
+[[nodiscard]] TEXT_HYPHENATION_API std::vector<std::string> hyphenate(const Hyphenator& h,
+                                                                      std::string_view utf8);
 
 /// The break positions of `utf8` as byte offsets (each the start of the
 /// character after the break), ascending. `out` is cleared and reused.
-TEXT_HYPHENATION_API void hyphenationPoints(const Hyphenator& h, std::string_view utf8, std::vector<std::size_t>& out);
+TEXT_HYPHENATION_API void hyphenationPoints(const Hyphenator& h, std::string_view utf8,
+                                            std::vector<std::size_t>& out);
 
 /// Calls `visit(offset)` for each break position of `utf8` (byte offsets, as
 /// `hyphenationPoints` gives them), ascending, as they are found: nothing is
@@ -40,8 +40,8 @@ TEXT_HYPHENATION_API void forEachHyphenationPoint(const Hyphenator& h, std::stri
 
 /// `utf8` with `separator` inserted at every break position; by default the
 /// soft hyphen U+00AD.
-[[nodiscard]] TEXT_HYPHENATION_API std::string hyphenated(const Hyphenator& h, std::string_view utf8,
-                                     std::string_view separator = "\u00AD");
+[[nodiscard]] TEXT_HYPHENATION_API std::string hyphenated(const Hyphenator& h,
+                                                          std::string_view utf8,
+                                                          std::string_view separator = "\u00AD");
 
 }  // namespace Text::Hyphenation
-

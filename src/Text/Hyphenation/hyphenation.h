@@ -29,7 +29,8 @@ enum {
     TH_UNKNOWN_LANGUAGE = 1, /**< the language index is not 0 to 72 */
     TH_BUFFER_TOO_SMALL = 2, /**< the output did not fit; the size needed is reported */
     TH_FAILED = 3,           /**< the library raised an error; see the message */
-    TH_INVALID_ARGUMENT = 4  /**< a NULL pointer where data is needed (a NULL word of non-zero length) */
+    TH_INVALID_ARGUMENT =
+        4 /**< a NULL pointer where data is needed (a NULL word of non-zero length) */
 };
 
 /** The library's version, e.g. "1.0.0". */

@@ -14,7 +14,7 @@ namespace Text::Hyphenation::detail {
 /// A map from character to character; characters that are not keys map to
 /// themselves. Cheap to copy: copies share one table.
 class CharMap {
-public:
+  public:
     /// The identity.
     CharMap();
     /// A map of the given (key, value) entries; a later entry for a key wins.
@@ -30,7 +30,7 @@ public:
     /// Every key, ascending.
     [[nodiscard]] const std::vector<char32_t>& keys() const noexcept { return data_->keys; }
 
-private:
+  private:
     static constexpr char32_t kNone = 0xFFFFFFFF;
     struct Data {
         CodePointTable<char32_t> table{kNone};

@@ -14,7 +14,7 @@ namespace Text::Hyphenation::detail {
 /// set). Two levels of 256-entry blocks below U+110000, a sorted list above.
 template <class T>
 class CodePointTable {
-public:
+  public:
     explicit CodePointTable(T fallback = T{}) : fallback_(fallback) { direct_.fill(fallback); }
 
     /// Sets the value of `cp`. Only used while the table is built.
@@ -50,7 +50,6 @@ public:
         return (it != high_.end() && it->first == cp) ? it->second : fallback_;
     }
 
-
     /// Releases spare capacity after building.
     void shrink() {
         index_.shrink_to_fit();
@@ -58,7 +57,7 @@ public:
         high_.shrink_to_fit();
     }
 
-private:
+  private:
     static constexpr char32_t kPlanes = 0x110000;
     std::vector<std::uint16_t> index_;  // block number per 256 code points; 0: the fallback block
     std::vector<T> blocks_;

@@ -26,18 +26,17 @@ struct HyphenatorRep {
     std::int64_t leftMin;
     std::int64_t rightMin;
 
-    std::shared_ptr<const FlatTrie> flat;  // the trie's flat form; null: walk node by node
-    const CharMap* charMap = nullptr;      // set when `chars` is a character map
-    bool composed = false;                 // whether `wordLabels` is filled
+    std::shared_ptr<const FlatTrie> flat;      // the trie's flat form; null: walk node by node
+    const CharMap* charMap = nullptr;          // set when `chars` is a character map
+    bool composed = false;                     // whether `wordLabels` is filled
     CodePointTable<std::uint16_t> wordLabels;  // code point -> label of its normal form
     std::uint64_t exceptionFilter[16] = {};  // see exceptionFilterBit; set for every exception word
-
 };
 
 /// A buffer on the stack for short words, on the heap for long ones.
 template <class T, std::size_t N>
 class Scratch {
-public:
+  public:
     explicit Scratch(std::size_t size) {
         if (size > N) {
             heap_.reset(new T[size]);
@@ -47,7 +46,7 @@ public:
     [[nodiscard]] T* data() noexcept { return data_; }
     T& operator[](std::size_t i) noexcept { return data_[i]; }
 
-private:
+  private:
     T inline_[N];
     std::unique_ptr<T[]> heap_;
     T* data_ = inline_;

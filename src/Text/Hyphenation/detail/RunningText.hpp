@@ -39,11 +39,11 @@ struct TextRulesRep {
 
 /// One character of running text.
 struct RunChar {
-    char32_t cp;                 ///< the code point (a character reference stands as one)
-    std::size_t begin;           ///< where its bytes start in the source
-    const TextRulesRep* rules;   ///< its language's rules; null where no rules apply
-    std::uint32_t segment;       ///< a word is hyphenated only within one segment
-    bool locked;                 ///< inside content that is never hyphenated
+    char32_t cp;                ///< the code point (a character reference stands as one)
+    std::size_t begin;          ///< where its bytes start in the source
+    const TextRulesRep* rules;  ///< its language's rules; null where no rules apply
+    std::uint32_t segment;      ///< a word is hyphenated only within one segment
+    bool locked;                ///< inside content that is never hyphenated
 };
 
 /// Unicode White_Space: the characters that separate tokens.
@@ -57,7 +57,7 @@ struct RunChar {
 /// Decides the breaks of whole tokens. Reuses its buffers: no allocation per
 /// token once they have grown.
 class TokenBreaker {
-public:
+  public:
     explicit TokenBreaker(const TextOptions& options) : options_(options) {}
 
     /// Appends the source offsets of the breaks of `token` (a run of
@@ -66,13 +66,14 @@ public:
 
     [[nodiscard]] const TextOptions& options() const noexcept { return options_; }
 
-private:
+  private:
     // What one pass over a token saw: which skip rules can apply at all.
     struct Seen {
         bool colon = false, at = false, slash = false, joiner = false, capital = false;
     };
     [[nodiscard]] bool leftWhole(std::span<const RunChar> token, const Seen& seen) const;
-    void compound(std::span<const RunChar> chars, const std::uint8_t* flags, std::vector<std::size_t>& out);
+    void compound(std::span<const RunChar> chars, const std::uint8_t* flags,
+                  std::vector<std::size_t>& out);
     // The break positions of `word_` by `rules`, as a mask (bit j: a break
     // after j letters), from the cache of recent words when it is there.
     std::uint32_t cachedBreaks(const TextRulesRep* rules);
@@ -102,7 +103,7 @@ private:
 /// `TokenBreaker`; a token that grows past `kLongestToken` is dropped (its
 /// characters are left as they are) until the next white space.
 class Tokenizer {
-public:
+  public:
     explicit Tokenizer(const TextOptions& options) : breaker_(options) {}
 
     /// Takes the next character; the breaks of a token that it ends go to `out`.
@@ -133,7 +134,7 @@ public:
     }
     static constexpr std::size_t kNowhere = ~std::size_t(0);
 
-private:
+  private:
     TokenBreaker breaker_;
     std::vector<RunChar> token_;
     bool overlong_ = false;

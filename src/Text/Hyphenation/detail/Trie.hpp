@@ -69,22 +69,24 @@ struct FlatTrie {
     static constexpr std::size_t kMaxLists = 0xFFFF;
     static constexpr std::size_t kMaxSlots = std::size_t(1) << 22;
 
-    std::vector<std::uint32_t> slots;   // (base << 10) | check; slot 0 is the root
-    std::vector<std::uint16_t> merged;  // per slot: index of the path's merged score list
-    std::vector<std::uint16_t> own;     // per slot: index of the node's own score list
-    std::vector<ScoreRef> lists;        // index 0: the empty list
-    std::vector<std::uint8_t> pool;     // list entries
-    std::vector<char32_t> alphabet;     // label - 1 -> code point, ascending
+    std::vector<std::uint32_t> slots;      // (base << 10) | check; slot 0 is the root
+    std::vector<std::uint16_t> merged;     // per slot: index of the path's merged score list
+    std::vector<std::uint16_t> own;        // per slot: index of the node's own score list
+    std::vector<ScoreRef> lists;           // index 0: the empty list
+    std::vector<std::uint8_t> pool;        // list entries
+    std::vector<char32_t> alphabet;        // label - 1 -> code point, ascending
     CodePointTable<std::uint16_t> labels;  // code point -> label (0: not in the trie)
-    std::uint32_t longestList = 0;      // longest merged list
-    std::uint16_t dotLabel = 0;         // the label of ".", the word boundary
+    std::uint32_t longestList = 0;         // longest merged list
+    std::uint16_t dotLabel = 0;            // the label of ".", the word boundary
 
     /// The slot of the child of `slot` with `label`, or -1.
     [[nodiscard]] std::int64_t step(std::uint32_t slot, std::uint16_t label) const noexcept {
         const std::size_t t = std::size_t(baseOf(slot)) + label;
         return (label != 0 && checkOf(std::uint32_t(t)) == label) ? std::int64_t(t) : -1;
     }
-    [[nodiscard]] std::uint32_t baseOf(std::uint32_t slot) const noexcept { return slots[slot] >> 10; }
+    [[nodiscard]] std::uint32_t baseOf(std::uint32_t slot) const noexcept {
+        return slots[slot] >> 10;
+    }
     [[nodiscard]] std::uint32_t checkOf(std::uint32_t slot) const noexcept {
         return slots[slot] & 0x3FFU;
     }
@@ -118,7 +120,8 @@ struct FlatTrie {
                 node = t;
                 word = next;
             }
-            if (const std::uint16_t list = m[node]; list != 0) end = std::max(end, apply(i, list, combined));
+            if (const std::uint16_t list = m[node]; list != 0)
+                end = std::max(end, apply(i, list, combined));
         }
         if (m[0] != 0 && walks == L) apply(L, m[0], combined);
         return end;
@@ -182,7 +185,7 @@ struct PatternCursor {
 /// Builds a trie node by node, then freezes it into the flat form (or, when a
 /// limit of the flat form is exceeded, into the persistent form).
 class TrieBuilder {
-public:
+  public:
     TrieBuilder();
     /// The child of `node` for `letter`, created when missing.
     std::uint32_t child(std::uint32_t node, char32_t letter);
@@ -196,7 +199,7 @@ public:
     /// The finished trie; flat when its limits allow.
     [[nodiscard]] Patterns finish();
 
-private:
+  private:
     struct Node {
         std::int32_t firstChild = -1;
         std::int32_t lastChild = -1;
@@ -209,11 +212,11 @@ private:
     Patterns persistent() const;
 
     std::vector<Node> nodes_;
-    std::vector<std::uint32_t> own_;   // per node: list number (0: none, i.e. empty)
-    std::vector<Scores> lists_;        // list number -> entries; 0 is the empty list
+    std::vector<std::uint32_t> own_;  // per node: list number (0: none, i.e. empty)
+    std::vector<Scores> lists_;       // list number -> entries; 0 is the empty list
     std::vector<std::uint32_t> listHashHeads_;
     std::vector<std::uint32_t> listHashNext_;
-    bool narrow_ = true;               // every score within 0..255
+    bool narrow_ = true;                    // every score within 0..255
     std::vector<std::uint32_t> pathNodes_;  // nodes of the previous line's letters
     std::u32string previous_;
     std::u32string letters_;
