@@ -50,26 +50,27 @@ struct ScoreRef {
     std::uint32_t length = 0;  // whole length, leading zeros included
 };
 
-/// One slot of the double array while it is built. A node's children sit at
-/// `base + label`; a slot belongs to the child with label `check` of the node
-/// whose base is `slot - check` (bases are unique, so the owner is
-/// unambiguous).
-struct FlatSlot {
-    std::int32_t base = 0;
-    std::uint16_t check = 0x3FF;  // 0x3FF: free; labels run from 1
-    std::uint16_t merged = 0;     // index of the path's merged score list
-};
-
 /// The flat, read-only form of a whole trie.
 struct FlatTrie {
     // A slot packs its base (22 bits) and check (10 bits) into one word, so
-    // that the walks' working set is small.
-    static constexpr std::uint16_t kFree = 0x3FF;
-    static constexpr std::size_t kMaxLabels = 0x3FE;
-    static constexpr std::size_t kMaxLists = 0xFFFF;
-    static constexpr std::size_t kMaxSlots = std::size_t(1) << 22;
+    // that a walk's step is one load and its working set is small. A node's
+    // children sit at base + label; a slot belongs to the child with label
+    // `check` of the node whose base is slot - check (bases are unique, so
+    // the owner is unambiguous).
+    static constexpr unsigned kCheckBits = 10;  // labels and kFree
+    static constexpr std::uint32_t kCheckMask = (1U << kCheckBits) - 1;
+    static constexpr std::uint16_t kFree = kCheckMask;         // the check of a free slot
+    static constexpr std::size_t kMaxLabels = kCheckMask - 1;  // labels run from 1
+    static constexpr std::size_t kMaxLists = 0xFFFF;           // list indices are 16 bits
+    static constexpr std::size_t kMaxSlots = std::size_t(1) << (32 - kCheckBits);
 
-    std::vector<std::uint32_t> slots;      // (base << 10) | check; slot 0 is the root
+    /// A slot's word.
+    [[nodiscard]] static constexpr std::uint32_t pack(std::uint32_t base,
+                                                      std::uint32_t check) noexcept {
+        return (base << kCheckBits) | check;
+    }
+
+    std::vector<std::uint32_t> slots;      // pack(base, check); slot 0 is the root
     std::vector<std::uint16_t> merged;     // per slot: index of the path's merged score list
     std::vector<std::uint16_t> own;        // per slot: index of the node's own score list
     std::vector<ScoreRef> lists;           // index 0: the empty list
@@ -85,10 +86,10 @@ struct FlatTrie {
         return (label != 0 && checkOf(std::uint32_t(t)) == label) ? std::int64_t(t) : -1;
     }
     [[nodiscard]] std::uint32_t baseOf(std::uint32_t slot) const noexcept {
-        return slots[slot] >> 10;
+        return slots[slot] >> kCheckBits;
     }
     [[nodiscard]] std::uint32_t checkOf(std::uint32_t slot) const noexcept {
-        return slots[slot] & 0x3FFU;
+        return slots[slot] & kCheckMask;
     }
     /// The entries of list `index` as 64-bit scores.
     [[nodiscard]] Scores list(std::uint16_t index) const;
@@ -114,9 +115,9 @@ struct FlatTrie {
             std::uint32_t node = 0, word = s[0];
             for (std::size_t k = i;; ++k) {
                 const std::uint16_t label = labelsOfWord[k];
-                const std::uint32_t t = (word >> 10) + label;
+                const std::uint32_t t = (word >> kCheckBits) + label;
                 const std::uint32_t next = s[t];
-                if ((next & 0x3FFU) != label) break;
+                if ((next & kCheckMask) != label) break;
                 node = t;
                 word = next;
             }
@@ -209,6 +210,8 @@ class TrieBuilder {
     std::uint32_t findChild(std::uint32_t node, char32_t letter) const noexcept;
     std::uint32_t addChild(std::uint32_t node, char32_t letter);
     std::shared_ptr<const FlatTrie> freeze() const;
+    /// The trie's alphabet and labels; false past the flat form's label limit.
+    bool assignLabels(FlatTrie& t) const;
     Patterns persistent() const;
 
     std::vector<Node> nodes_;

@@ -1,0 +1,113 @@
+// Lookups in the pattern trie: the flat walk, the node-by-node walk over any
+// trie, and the cursor that views a node of either form.
+#include <algorithm>
+#include <limits>
+
+#include "Text/Hyphenation/Error.hpp"
+#include "Text/Hyphenation/Pattern.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
+#include "Text/Hyphenation/detail/PatternNodes.hpp"
+
+namespace Text::Hyphenation {
+
+namespace detail {
+
+Scores FlatTrie::list(std::uint16_t index) const {
+    const ScoreRef& r = lists[index];
+    Scores out(r.length, 0);
+    for (std::size_t k = r.skip; k < r.length; ++k) out[k] = pool[r.offset + (k - r.skip)];
+    return out;
+}
+
+Scores PatternCursor::scores() const {
+    if (node != nullptr) return node->scores;
+    if (flat != nullptr) return flat->list(flat->own[slot]);
+    return {};
+}
+
+std::size_t PatternCursor::scoreCount() const noexcept {
+    if (node != nullptr) return node->scores.size();
+    if (flat != nullptr) return flat->lists[flat->own[slot]].length;
+    return 0;
+}
+
+bool PatternCursor::child(char32_t letter, PatternCursor& out) const noexcept {
+    if (node != nullptr) {
+        const auto& kids = node->children;
+        auto it = std::lower_bound(kids.begin(), kids.end(), letter,
+                                   [](const auto& e, char32_t l) { return e.first < l; });
+        if (it == kids.end() || it->first != letter) return false;
+        out = of(it->second);
+        return true;
+    }
+    if (flat != nullptr) {
+        const std::int64_t t = flat->step(slot, flat->labels(letter));
+        if (t < 0) return false;
+        out = PatternCursor{nullptr, flat, std::uint32_t(t)};
+        return true;
+    }
+    return false;
+}
+
+bool PatternCursor::leaf() const noexcept {
+    if (node != nullptr) return node->children.empty();
+    if (flat == nullptr) return true;
+    bool any = false;
+    const std::uint32_t base = flat->baseOf(slot);
+    for (std::size_t label = 1; label <= flat->alphabet.size() && !any; ++label)
+        any = flat->checkOf(std::uint32_t(base + label)) == label;
+    return !any;
+}
+
+Scores lookupGeneric(std::u32string_view word, const Patterns& trie) {
+    const std::size_t L = word.size() + 2;
+    auto at = [&](std::size_t k) { return (k == 0 || k == L - 1) ? U'.' : word[k - 1]; };
+    // Entries below L are covered by the zeros in front of the root's list.
+    Scores combined(L, 0);
+    auto apply = [&](std::size_t shift, PatternCursor c) {
+        const std::size_t count = c.scoreCount();
+        if (count == 0) return;
+        const Scores s = c.scores();
+        if (combined.size() < shift + count)
+            combined.resize(shift + count, std::numeric_limits<std::int64_t>::min());
+        for (std::size_t k = 0; k < count; ++k)
+            combined[shift + k] = std::max(combined[shift + k], s[k]);
+    };
+    const PatternCursor root = PatternCursor::of(trie);
+    for (std::size_t i = 0; i < L; ++i) {
+        PatternCursor node = root;
+        apply(i, node);
+        for (std::size_t k = i; k < L; ++k) {
+            PatternCursor next;
+            if (!node.child(at(k), next)) break;
+            node = next;
+            apply(i, node);
+        }
+    }
+    apply(L, root);
+    return combined;
+}
+
+}  // namespace detail
+
+Scores lookupPattern(std::u32string_view word, const Patterns& trie) {
+    Scores combined;
+    if (const detail::FlatTrie* flat = detail::flatRoot(trie)) {
+        const std::size_t L = word.size() + 2;
+        std::vector<std::uint16_t> labels(L + 1, 0);
+        labels[0] = labels[L - 1] = flat->labels(U'.');
+        for (std::size_t k = 0; k < word.size(); ++k) labels[k + 1] = flat->labels(word[k]);
+        std::vector<std::uint8_t> bytes(L + flat->longestList + 16, 0);
+        const std::size_t end = flat->combine(labels.data(), L, bytes.data());
+        combined.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(end));
+    } else {
+        combined = detail::lookupGeneric(word, trie);
+    }
+    if (combined.empty())
+        throw Error("lookupPattern.scores0: Impossible (" + encodeUtf8(word) + ")");
+    if (combined.size() == 1)
+        throw Error("lookupPattern.scores1: Impossible (" + encodeUtf8(word) + ")");
+    return Scores(combined.begin() + 1, combined.end() - 1);
+}
+
+}  // namespace Text::Hyphenation

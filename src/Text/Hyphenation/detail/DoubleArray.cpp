@@ -1,0 +1,127 @@
+#include "Text/Hyphenation/detail/DoubleArray.hpp"
+
+#include <algorithm>
+
+namespace Text::Hyphenation::detail {
+
+ListPool::ListPool(FlatTrie& trie) : trie_(trie) { trie_.lists.emplace_back(); }
+
+int ListPool::intern(std::span<const std::int64_t> s) {
+    if (s.empty()) return 0;
+    std::string key(s.size(), '\0');
+    for (std::size_t k = 0; k < s.size(); ++k) key[k] = char(std::uint8_t(s[k]));
+    auto [it, fresh] = known_.try_emplace(std::move(key), std::uint16_t(trie_.lists.size()));
+    if (!fresh) return it->second;
+    if (trie_.lists.size() >= FlatTrie::kMaxLists) return -1;
+    ScoreRef r;
+    r.length = std::uint32_t(s.size());
+    while (r.skip < r.length && s[r.skip] == 0) ++r.skip;
+    r.offset = std::uint32_t(trie_.pool.size());
+    for (std::size_t k = r.skip; k < s.size(); ++k) trie_.pool.push_back(std::uint8_t(s[k]));
+    while ((trie_.pool.size() - r.offset) % 16 != 0) trie_.pool.push_back(0);
+    trie_.lists.push_back(r);
+    return it->second;
+}
+
+BasePlacer::BasePlacer(std::size_t slots) {
+    // Slot 0 is the root's: no step lands there (every label is at least 1)
+    // and searches start at slot 1.
+    grow(std::max<std::size_t>(slots, 16));
+}
+
+void BasePlacer::grow(std::size_t need) {
+    if (need < checks_.size()) return;
+    const std::size_t old = checks_.size();
+    const std::size_t size = std::max(need + 1, old + old / 2);
+    checks_.resize(size, FlatTrie::kFree);
+    baseTaken_.resize(size, 0);
+    nextFree_.resize(size, -1);
+    prevFree_.resize(size, -1);
+    failures_.resize(size, 0);
+    occupied_.resize(size / 64 + 2, 0);
+    for (std::size_t f = std::max<std::size_t>(old, 1); f < size; ++f) {
+        prevFree_[f] = tail_;
+        if (tail_ >= 0)
+            nextFree_[std::size_t(tail_)] = std::int32_t(f);
+        else
+            head_ = std::int32_t(f);
+        tail_ = std::int32_t(f);
+    }
+}
+
+void BasePlacer::unlink(std::size_t f) {
+    if (failures_[f] == kUnlinked) return;
+    failures_[f] = kUnlinked;
+    const std::int32_t p = prevFree_[f], n = nextFree_[f];
+    if (p >= 0)
+        nextFree_[std::size_t(p)] = n;
+    else
+        head_ = n;
+    if (n >= 0)
+        prevFree_[std::size_t(n)] = p;
+    else
+        tail_ = p;
+    prevFree_[f] = nextFree_[f] = -1;
+}
+
+std::size_t BasePlacer::place(std::span<const std::uint16_t> kids) {
+    // The children as a bit mask relative to the first one.
+    const std::size_t span = std::size_t(kids.back() - kids[0]);
+    std::uint64_t mask = 0;
+    if (span < 64)
+        for (std::uint16_t l : kids) mask |= std::uint64_t(1) << (l - kids[0]);
+    // The first free slot, from the head, that can hold the first child.
+    std::size_t base = 0;
+    for (std::int32_t f = head_;;) {
+        if (f < 0) {
+            grow(checks_.size());
+            f = head_;
+            continue;
+        }
+        const auto fu = std::size_t(f);
+        const std::int32_t next = nextFree_[fu];
+        if (fu + kWindow < highest_) {  // far behind the frontier: leave it
+            unlink(fu);
+            f = next;
+            continue;
+        }
+        bool fits = fu >= kids[0] && !baseTaken_[fu - kids[0]];
+        if (fits) {
+            base = fu - kids[0];
+            if (base + kids.back() + 64 >= checks_.size()) grow(base + kids.back() + 64);
+            if (span < 64) {
+                // Occupancy of the 64 slots from the first child's on.
+                const std::size_t w = fu >> 6, b = fu & 63U;
+                std::uint64_t window = occupied_[w] >> b;
+                if (b != 0) window |= occupied_[w + 1] << (64 - b);
+                fits = (window & mask) == 0;
+            } else {
+                for (std::size_t k = 1; k < kids.size() && fits; ++k)
+                    fits = checks_[base + kids[k]] == FlatTrie::kFree;
+            }
+        }
+        if (fits) break;
+        if (f == head_ && ++failures_[fu] > kMaxFailures) unlink(fu);
+        f = next;
+    }
+    baseTaken_[base] = 1;
+    highestBase_ = std::max(highestBase_, base);
+    for (std::uint16_t label : kids) {
+        const std::size_t slot = base + label;
+        checks_[slot] = label;
+        occupied_[slot >> 6] |= std::uint64_t(1) << (slot & 63U);
+        unlink(slot);
+        highest_ = std::max(highest_, slot);
+    }
+    return base;
+}
+
+std::size_t BasePlacer::leafBase() {
+    while (nextLeafBase_ < baseTaken_.size() && baseTaken_[nextLeafBase_]) ++nextLeafBase_;
+    if (nextLeafBase_ >= baseTaken_.size()) baseTaken_.resize(nextLeafBase_ + 1, 0);
+    baseTaken_[nextLeafBase_] = 1;
+    highestBase_ = std::max(highestBase_, nextLeafBase_);
+    return nextLeafBase_;
+}
+
+}  // namespace Text::Hyphenation::detail
