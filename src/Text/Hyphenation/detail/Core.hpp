@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,10 @@
 
 namespace Text::Hyphenation::detail {
 
+/// Exception words whose first and last letters' labels and length hash to
+/// a set bit of this filter may be exceptions; others need no table lookup.
+inline constexpr unsigned kExceptionFilterBits = 1024;  // 128 bytes: one or two cache lines
+
 struct HyphenatorRep {
     CharFunction chars;
     Patterns patterns;
@@ -30,7 +35,7 @@ struct HyphenatorRep {
     const CharMap* charMap = nullptr;          // set when `chars` is a character map
     bool composed = false;                     // whether `wordLabels` is filled
     CodePointTable<std::uint16_t> wordLabels;  // code point -> label of its normal form
-    std::uint64_t exceptionFilter[16] = {};  // see exceptionFilterBit; set for every exception word
+    std::uint64_t exceptionFilter[kExceptionFilterBits / 64] = {};  // see exceptionFilterBit
 };
 
 /// A buffer on the stack for short words, on the heap for long ones.
@@ -51,6 +56,17 @@ class Scratch {
     std::unique_ptr<T[]> heap_;
     T* data_ = inline_;
 };
+
+/// Words of up to this many letters need no heap: nearly every real word.
+inline constexpr std::size_t kInlineLetters = 64;
+/// Their labels: the letters, the two "." around them and the 0 that ends
+/// every walk.
+inline constexpr std::size_t kInlineLabels = kInlineLetters + 3;
+/// Their combined scores, cleared with one fixed-size memset (a few stores).
+inline constexpr std::size_t kInlineScores = 128;
+/// A walk merges 16 score bytes at a time and may read and write up to 15
+/// bytes past a list's end, so the combined scores carry that much room.
+inline constexpr std::size_t kMergeWidth = 16;
 
 /// The first and last boundary that the minimums leave open, as exact
 /// integers: breaks are possible at j with lo <= j <= hi (and 1 <= j <= n).
@@ -76,7 +92,8 @@ struct Window {
                                                  std::uint16_t last) noexcept {
     std::uint64_t h = (std::uint64_t(n) << 32) ^ (std::uint64_t(first) << 16) ^ last;
     h *= 0x9E3779B97F4A7C15ULL;
-    return unsigned(h >> 54);  // 0..1023
+    constexpr unsigned kIndexBits = std::bit_width(kExceptionFilterBits - 1);  // 10
+    return unsigned(h >> (64 - kIndexBits));  // the best-mixed high bits: 0..1023
 }
 
 /// The characters of an ASCII byte string, read in place as code points.
@@ -95,6 +112,69 @@ template <class Word>
     return out;
 }
 
+/// A word's raw score list, wherever it came from: entry j is `wide[j]` for
+/// an exception entry or a node-by-node walk, `narrow[j + 1]` for the flat
+/// walk (whose combined list starts at the leading ".").
+struct RawScores {
+    const std::int64_t* wide = nullptr;
+    const std::uint8_t* narrow = nullptr;
+    std::size_t size = 0;
+    [[nodiscard]] bool odd(std::size_t j) const noexcept {
+        return wide != nullptr ? wide[j] % 2 != 0 : (narrow[j + 1] & 1U) != 0;
+    }
+};
+
+/// Step 1: the raw scores of `word`: its exception entry when the table has
+/// one, else the flat walk, or the node-by-node walk for a trie past the flat
+/// form's limits. `hi` is the last boundary that can break: walks that
+/// cannot reach it are skipped. Calls `use(raw)` while the scores live.
+template <class Word, class Use>
+void rawScores(const HyphenatorRep& h, const Word& word, std::size_t hi, Use&& use) {
+    const std::size_t n = word.size();
+    const FlatTrie* t = h.flat.get();
+    const std::size_t L = n + 2;
+    Scratch<std::uint16_t, kInlineLabels> labels(t != nullptr ? L + 1 : 0);
+    auto fromException = [&](std::u32string_view key) {
+        const Scores* s = h.exceptions.find(key);
+        if (s != nullptr) use(RawScores{s->data(), nullptr, s->size()});
+        return s != nullptr;
+    };
+    if (h.composed) {
+        // One load per letter: normal form and trie label at once. Only a
+        // word that passes the filter can be an exception.
+        for (std::size_t k = 0; k < n; ++k) labels[k + 1] = h.wordLabels(word[k]);
+        if (!h.exceptions.empty()) {
+            const unsigned bit = exceptionFilterBit(n, labels[1], labels[n]);
+            if ((h.exceptionFilter[bit >> 6] >> (bit & 63U) & 1U) != 0) {
+                Scratch<char32_t, kInlineLetters> normal(n);
+                for (std::size_t k = 0; k < n; ++k) normal[k] = (*h.charMap)(word[k]);
+                if (fromException(std::u32string_view(normal.data(), n))) return;
+            }
+        }
+    } else {
+        Scratch<char32_t, kInlineLetters> key(n);
+        for (std::size_t k = 0; k < n; ++k) key[k] = h.chars(word[k]);
+        const std::u32string_view normal(key.data(), n);
+        if (!h.exceptions.empty() && fromException(normal)) return;
+        if (t == nullptr) {
+            const Scores raw = lookupPattern(normal, h.patterns);
+            use(RawScores{raw.data(), nullptr, raw.size()});
+            return;
+        }
+        for (std::size_t k = 0; k < n; ++k) labels[k + 1] = t->labels(normal[k]);
+    }
+    labels[0] = labels[L - 1] = t->dotLabel;
+    labels[L] = 0;  // ends every walk
+    const std::size_t width = L + t->longestList + kMergeWidth;
+    Scratch<std::uint8_t, kInlineScores> combined(width);
+    std::memset(combined.data(), 0, width <= kInlineScores ? kInlineScores : width);
+    // A walk from position i only raises entries from i on, and raw score j
+    // is combined entry j + 1: with hi < n, walks from hi + 2 on cannot
+    // matter (nor can the list's length, which is at least L).
+    const std::size_t end = t->combine(labels.data(), L, combined.data(), hi < n ? hi + 2 : L);
+    use(RawScores{nullptr, combined.data(), end - 2});  // without the two "." entries
+}
+
 /// Calls `emit(j)` for every break position j of `word`, ascending, with the
 /// normalisation applied to each character for the lookups. `Word` is any
 /// sequence of code points with size() and operator[] (a u32string_view, or
@@ -102,76 +182,22 @@ template <class Word>
 template <class Word, class Emit>
 void forEachBreak(const HyphenatorRep& h, const Word& word, Emit&& emit) {
     const std::size_t n = word.size();
-    if (n == 0) return;
-    if (Int128(n) < Int128(h.leftMin) + Int128(h.rightMin)) return;
+    if (n == 0 || Int128(n) < Int128(h.leftMin) + Int128(h.rightMin)) return;
     const Window w = window(n, h.leftMin, h.rightMin);
     // Breaks can only fall in [lo, hi]; when that is empty no score matters
     // (every table gives at least one score, so none can be malformed).
     if (w.lo > w.hi) return;
     const auto lo = std::size_t(w.lo), hi = std::size_t(w.hi);
-
-    auto fromList = [&](const std::int64_t* raw, std::size_t size) {
-        if (h.leftMin <= 0 && size == 0) throwMalformed(copyWord(word));
-        const std::size_t last = std::min(hi, size - 1);
-        for (std::size_t j = lo; size != 0 && j <= last; ++j)
-            if (raw[j] % 2 != 0) emit(j);
-    };
-
-    Scratch<char32_t, 64> key(h.composed ? 0 : n);
-    auto lookupException = [&]() -> bool {
-        if (const Scores* s = h.exceptions.find(std::u32string_view(key.data(), n))) {
-            fromList(s->data(), s->size());
-            return true;
-        }
-        return false;
-    };
-    if (!h.composed) {
-        for (std::size_t k = 0; k < n; ++k) key[k] = h.chars(word[k]);
-        if (!h.exceptions.empty() && lookupException()) return;
-        if (h.flat == nullptr) {
-            const Scores raw = lookupPattern(std::u32string_view(key.data(), n), h.patterns);
-            fromList(raw.data(), raw.size());
+    // Step 2: mask by the minimums and emit the odd scores.
+    rawScores(h, word, hi, [&](const RawScores& raw) {
+        if (raw.size == 0) {
+            if (h.leftMin <= 0) throwMalformed(copyWord(word));
             return;
         }
-    }
-    const FlatTrie& t = *h.flat;
-    const std::size_t L = n + 2;
-    Scratch<std::uint16_t, 67> labels(L + 1);
-    labels[L] = 0;  // ends every walk
-    const std::uint16_t dot = t.dotLabel;
-    labels[0] = dot;
-    labels[L - 1] = dot;
-    if (h.composed) {
-        for (std::size_t k = 0; k < n; ++k) labels[k + 1] = h.wordLabels(word[k]);
-        // Only a word that passes the filter can be an exception.
-        if (!h.exceptions.empty()) {
-            const unsigned bit = exceptionFilterBit(n, labels[1], labels[n]);
-            if ((h.exceptionFilter[bit >> 6] >> (bit & 63U) & 1U) != 0) {
-                Scratch<char32_t, 64> normal(n);
-                for (std::size_t k = 0; k < n; ++k) normal[k] = (*h.charMap)(word[k]);
-                if (const Scores* s = h.exceptions.find(std::u32string_view(normal.data(), n))) {
-                    fromList(s->data(), s->size());
-                    return;
-                }
-            }
-        }
-    } else {
-        for (std::size_t k = 0; k < n; ++k) labels[k + 1] = t.labels(key[k]);
-    }
-    const std::size_t width = L + t.longestList + 16;
-    Scratch<std::uint8_t, 128> combined(width);
-    if (width <= 128)
-        std::memset(combined.data(), 0, 128);  // a constant size: a few stores, no call
-    else
-        std::memset(combined.data(), 0, width);
-    // Raw score j is combined entry j + 1, and a walk from position i only
-    // raises entries from i on: with hi < n, the walks from hi + 2 on cannot
-    // matter (nor can the length of the list, which is at least L).
-    const std::size_t end = t.combine(labels.data(), L, combined.data(), hi < n ? hi + 2 : L);
-    // Raw score j is combined entry j + 1; there are end - 2 >= n of them.
-    const std::size_t last = std::min(hi, end - 3);
-    for (std::size_t j = lo; j <= last; ++j)
-        if (combined[j + 1] & 1U) emit(j);
+        const std::size_t last = std::min(hi, raw.size - 1);
+        for (std::size_t j = lo; j <= last; ++j)
+            if (raw.odd(j)) emit(j);
+    });
 }
 
 /// The pieces of `word` between the break positions that `forEach(emit)`
