@@ -116,7 +116,8 @@ grep -q "ta-ble" "$tmp/out" || fail "explain names the exception"
 expect_rc "unknown language" 2 "$tool" -l klingon word
 grep -q "closest" "$tmp/err" || fail "unknown language names close matches"
 expect_rc "near miss of a name" 2 "$tool" -l germn word
-grep -q "closest: German_1996 (de-1996)" "$tmp/err" || fail "suggestions compare with names ($(cat "$tmp/err"))"
+grep -q "closest: German_1996 (de-1996), German_1901 (de-1901), German_Swiss (de-ch-1901)" "$tmp/err" ||
+    fail "suggestions compare with names ($(cat "$tmp/err"))"
 expect_eq "english names and ISO codes" $'Sil-ben-tren-nung\nSil-ben-tren-nung\nSil-ben-tren-nung' \
     "$("$tool" -l german Silbentrennung; "$tool" -l deu Silbentrennung; "$tool" -l ger Silbentrennung)"
 expect_rc "malformed tag" 2 "$tool" -l en--us word

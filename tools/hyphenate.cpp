@@ -172,6 +172,13 @@ std::string closestLanguages(std::string_view name) {
                                     editDistance(canonical, languageAffix(x)));
         for (std::string_view alias : languageAliases(x))
             best = std::min(best, editDistance(canonical, alias));
+        // The enumerator's name without its variant ("german" of German_1901)
+        // counts too but loses ties, so "germn" suggests German_1996 (which
+        // "german" names) first and the other variants next.
+        best *= 2;
+        const std::string enumerator = lower(languageName(x));
+        if (const auto cut = enumerator.find('_'); cut != std::string::npos)
+            best = std::min(best, 2 * editDistance(wanted, enumerator.substr(0, cut)) + 1);
         candidates.push_back({best, x});
     }
     std::stable_sort(
