@@ -119,9 +119,6 @@ struct RawScores {
     const std::int64_t* wide = nullptr;
     const std::uint8_t* narrow = nullptr;
     std::size_t size = 0;
-    [[nodiscard]] bool odd(std::size_t j) const noexcept {
-        return wide != nullptr ? wide[j] % 2 != 0 : (narrow[j + 1] & 1U) != 0;
-    }
 };
 
 /// Step 1: the raw scores of `word`: its exception entry when the table has
@@ -195,8 +192,13 @@ void forEachBreak(const HyphenatorRep& h, const Word& word, Emit&& emit) {
             return;
         }
         const std::size_t last = std::min(hi, raw.size - 1);
-        for (std::size_t j = lo; j <= last; ++j)
-            if (raw.odd(j)) emit(j);
+        if (raw.wide != nullptr) {
+            for (std::size_t j = lo; j <= last; ++j)
+                if (raw.wide[j] % 2 != 0) emit(j);
+        } else {
+            for (std::size_t j = lo; j <= last; ++j)
+                if ((raw.narrow[j + 1] & 1U) != 0) emit(j);
+        }
     });
 }
 
