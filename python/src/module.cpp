@@ -102,16 +102,116 @@ class PyHyphenator {
     TextRules rules_;
 };
 
+// Reads a str into `out` straight from its code point storage (no codec
+// lookup, no temporary object). A non-str, or a lone surrogate, raises
+// TypeError.
+void readWord(py::handle item, std::u32string& out, std::size_t index = 0) {
+    if (!PyUnicode_Check(item.ptr()))
+        throw py::type_error("expected str, got " + std::string(Py_TYPE(item.ptr())->tp_name) +
+                             (index != 0 ? " (item " + std::to_string(index - 1) + ")" : ""));
+    PyObject* o = item.ptr();
+    const Py_ssize_t n = PyUnicode_GET_LENGTH(o);
+    const int kind = PyUnicode_KIND(o);
+    const void* data = PyUnicode_DATA(o);
+    out.resize(std::size_t(n));
+    for (Py_ssize_t k = 0; k < n; ++k) {
+        const Py_UCS4 c = PyUnicode_READ(kind, data, k);
+        if (c >= 0xD800 && c <= 0xDFFF)
+            throw py::type_error("a lone surrogate (U+" + std::to_string(unsigned(c)) +
+                                 ") is not a Unicode scalar value");
+        out[std::size_t(k)] = char32_t(c);
+    }
+}
+
+// Pieces of `word` (a str) cut at `at`, as slices of the str itself.
+py::list piecesOf(py::handle word, const std::vector<std::size_t>& at) {
+    py::list out(at.size() + 1);
+    Py_ssize_t from = 0;
+    for (std::size_t k = 0; k <= at.size(); ++k) {
+        const Py_ssize_t to = k < at.size() ? Py_ssize_t(at[k]) : PyUnicode_GET_LENGTH(word.ptr());
+        PyObject* piece = PyUnicode_Substring(word.ptr(), from, to);
+        if (piece == nullptr) throw py::error_already_set();
+        PyList_SET_ITEM(out.ptr(), Py_ssize_t(k), piece);
+        from = to;
+    }
+    return out;
+}
+
+py::list intList(const std::vector<std::size_t>& v) {
+    py::list out(v.size());
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        PyObject* i = PyLong_FromSize_t(v[k]);
+        if (i == nullptr) throw py::error_already_set();
+        PyList_SET_ITEM(out.ptr(), Py_ssize_t(k), i);
+    }
+    return out;
+}
+
+// Many words in one buffer: the code points of all of them, where each
+// starts, and after the work, the break positions of each (one allocation
+// for all, not one per word).
+struct Batch {
+    py::list words;
+    std::u32string text;
+    std::vector<std::size_t> starts{0};
+    std::vector<std::size_t> breaks, breakStarts{0};
+
+    explicit Batch(const py::iterable& items) : words(items) {
+        std::size_t total = 0;
+        for (const py::handle& w : words)
+            if (PyUnicode_Check(w.ptr())) total += std::size_t(PyUnicode_GET_LENGTH(w.ptr()));
+        text.reserve(total);
+        starts.reserve(words.size() + 1);
+        std::u32string one;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            readWord(words[i], one, i + 1);
+            text.append(one);
+            starts.push_back(text.size());
+        }
+        breaks.reserve(total / 3 + 1);
+        breakStarts.reserve(words.size() + 1);
+    }
+    void run(const Hyphenator& h) {
+        py::gil_scoped_release release;
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+            hyphenationPoints(
+                h, std::u32string_view(text).substr(starts[i], starts[i + 1] - starts[i]), at);
+            breaks.insert(breaks.end(), at.begin(), at.end());
+            breakStarts.push_back(breaks.size());
+        }
+    }
+    [[nodiscard]] std::vector<std::size_t> breaksOf(std::size_t i) const {
+        return {breaks.begin() + std::ptrdiff_t(breakStarts[i]),
+                breaks.begin() + std::ptrdiff_t(breakStarts[i + 1])};
+    }
+};
+
+// Builds one list per word; the lists hold only str and int, so no cycle can
+// form and the collector is paused meanwhile (it would scan the growing
+// result again and again).
+template <class Item>
+py::list listOfLists(std::size_t count, Item&& item) {
+    const bool collecting = PyGC_Disable() != 0;
+    py::list out(count);
+    try {
+        for (std::size_t i = 0; i < count; ++i)
+            PyList_SET_ITEM(out.ptr(), Py_ssize_t(i), item(i).release().ptr());
+    } catch (...) {
+        if (collecting) PyGC_Enable();
+        throw;
+    }
+    if (collecting) PyGC_Enable();
+    return out;
+}
+
 // The words of an iterable; an item that is not a str of Unicode scalar
 // values (a lone surrogate) raises TypeError.
 std::vector<std::u32string> words(const py::iterable& items) {
     std::vector<std::u32string> out;
     for (const py::handle& item : items) {
-        py::detail::make_caster<std::u32string> caster;
-        if (!py::isinstance<py::str>(item) || !caster.load(item, false))
-            throw py::type_error("item " + std::to_string(out.size()) +
-                                 " is not a str of Unicode scalar values");
-        out.push_back(py::detail::cast_op<std::u32string&&>(std::move(caster)));
+        out.emplace_back();
+        readWord(item, out.back(), out.size());
     }
     return out;
 }
@@ -158,15 +258,23 @@ PYBIND11_MODULE(_texthyphenation, m) {
         .def_property_readonly("right_min", &PyHyphenator::rightMin)
         .def(
             "hyphenate",
-            [](const PyHyphenator& self, const std::u32string& word) {
-                return hyphenate(self.hyphenator(), word);
+            [](const PyHyphenator& self, const py::object& word) {
+                thread_local std::u32string text;
+                thread_local std::vector<std::size_t> at;
+                readWord(word, text);
+                hyphenationPoints(self.hyphenator(), text, at);
+                return piecesOf(word, at);
             },
             py::arg("word"),
             "The word cut into the pieces between which a hyphen may go: ['hy', 'phen', 'ation'].")
         .def(
             "positions",
-            [](const PyHyphenator& self, const std::u32string& word) {
-                return hyphenationPoints(self.hyphenator(), word);
+            [](const PyHyphenator& self, const py::object& word) {
+                thread_local std::u32string text;
+                thread_local std::vector<std::size_t> at;
+                readWord(word, text);
+                hyphenationPoints(self.hyphenator(), text, at);
+                return intList(at);
             },
             py::arg("word"),
             "The break positions: the number of characters in front of each break, ascending.")
@@ -181,28 +289,21 @@ PYBIND11_MODULE(_texthyphenation, m) {
         .def(
             "hyphenate_many",
             [](const PyHyphenator& self, const py::iterable& items) {
-                const std::vector<std::u32string> in = words(items);
-                std::vector<std::vector<std::u32string>> out(in.size());
-                {
-                    py::gil_scoped_release release;
-                    for (std::size_t i = 0; i < in.size(); ++i)
-                        out[i] = hyphenate(self.hyphenator(), in[i]);
-                }
-                return out;
+                Batch batch(items);
+                batch.run(self.hyphenator());
+                return listOfLists(batch.words.size(), [&](std::size_t i) {
+                    return piecesOf(batch.words[i], batch.breaksOf(i));
+                });
             },
             py::arg("words"),
             "`hyphenate` of every word, with the GIL released while they are cut.")
         .def(
             "positions_many",
             [](const PyHyphenator& self, const py::iterable& items) {
-                const std::vector<std::u32string> in = words(items);
-                std::vector<std::vector<std::size_t>> out(in.size());
-                {
-                    py::gil_scoped_release release;
-                    for (std::size_t i = 0; i < in.size(); ++i)
-                        hyphenationPoints(self.hyphenator(), in[i], out[i]);
-                }
-                return out;
+                Batch batch(items);
+                batch.run(self.hyphenator());
+                return listOfLists(batch.words.size(),
+                                   [&](std::size_t w) { return intList(batch.breaksOf(w)); });
             },
             py::arg("words"), "`positions` of every word, with the GIL released.")
         .def(
