@@ -205,17 +205,6 @@ py::list listOfLists(std::size_t count, Item&& item) {
     return out;
 }
 
-// The words of an iterable; an item that is not a str of Unicode scalar
-// values (a lone surrogate) raises TypeError.
-std::vector<std::u32string> words(const py::iterable& items) {
-    std::vector<std::u32string> out;
-    for (const py::handle& item : items) {
-        out.emplace_back();
-        readWord(item, out.back(), out.size());
-    }
-    return out;
-}
-
 TextOptions textOptions(std::string separator, std::size_t minWordLength,
                         const std::string& casePolicy, bool skipUrls, bool skipEmails,
                         bool skipPaths, bool skipIdentifiers) {

@@ -321,9 +321,21 @@ bool wellFormed(std::string_view canonical) {
     return true;
 }
 
+// Whether `name`, put in canonical form, is `canonical` (without a copy).
+bool canonicalEquals(std::string_view name, std::string_view canonical) {
+    if (name.size() != canonical.size()) return false;
+    for (std::size_t k = 0; k < name.size(); ++k) {
+        char c = name[k];
+        if (c == '_' || c == ' ') c = '-';
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != canonical[k]) return false;
+    }
+    return true;
+}
+
 std::optional<Language> exactName(std::string_view canonical) {
     for (Language x : enumFrom(firstLanguage)) {
-        if (canonicalName(languageName(x)) == canonical) return x;
+        if (canonicalEquals(languageName(x), canonical)) return x;
         if (languageAffix(x) == canonical) return x;
     }
     for (const Alias& a : kAliases)

@@ -64,8 +64,6 @@ class TokenBreaker {
     /// characters without white space), ascending, to `out`.
     void breaks(std::span<const RunChar> token, std::vector<std::size_t>& out);
 
-    [[nodiscard]] const TextOptions& options() const noexcept { return options_; }
-
   private:
     // What one pass over a token saw: which skip rules can apply at all.
     struct Seen {
@@ -100,8 +98,10 @@ class TokenBreaker {
 };
 
 /// Cuts characters into tokens at white space and hands each token to a
-/// `TokenBreaker`; a token that grows past `kLongestToken` is dropped (its
-/// characters are left as they are) until the next white space.
+/// `TokenBreaker`. The HTML mode uses it, since its characters come from
+/// several text nodes; a plain text stream finds its tokens in the bytes. A
+/// token that grows past `kLongestToken` is dropped (its characters are left
+/// as they are) until the next white space.
 class Tokenizer {
   public:
     explicit Tokenizer(const TextOptions& options) : breaker_(options) {}
@@ -126,13 +126,6 @@ class Tokenizer {
         token_.clear();
         overlong_ = false;
     }
-    /// Whether a token is being held.
-    [[nodiscard]] bool holding() const noexcept { return !token_.empty() || overlong_; }
-    /// Where the held token starts in the source (when `holding()` and not overlong).
-    [[nodiscard]] std::size_t heldFrom() const noexcept {
-        return token_.empty() ? kNowhere : token_.front().begin;
-    }
-    static constexpr std::size_t kNowhere = ~std::size_t(0);
 
   private:
     TokenBreaker breaker_;
