@@ -233,11 +233,9 @@ class Walker {
                     const bool lockHere = locked || isLockedTag(e.tag) ||
                                           e.tag_namespace != GUMBO_NAMESPACE_HTML ||
                                           hasClass(e, options_.skipClasses);
-                    const bool declares =
-                        gumbo_get_attribute(&e.attributes, "xml:lang") != nullptr ||
-                        gumbo_get_attribute(&e.attributes, "lang") != nullptr;
-                    stack.push_back(
-                        {child, languageOf(e, rules), lockHere, declared || declares, 0});
+                    const GumboAttribute* lang = languageAttribute(e);
+                    stack.push_back({child, lang != nullptr ? languageOf(*lang) : rules, lockHere,
+                                     declared || lang != nullptr, 0});
                     break;
                 }
                 case GUMBO_NODE_TEXT:
@@ -273,12 +271,15 @@ class Walker {
         return &it->second.rep();
     }
 
-    const detail::TextRulesRep* languageOf(const GumboElement& e,
-                                           const detail::TextRulesRep* inherited) {
+    // The element's xml:lang or else lang attribute, or null.
+    static const GumboAttribute* languageAttribute(const GumboElement& e) {
         const GumboAttribute* attr = gumbo_get_attribute(&e.attributes, "xml:lang");
-        if (attr == nullptr) attr = gumbo_get_attribute(&e.attributes, "lang");
-        if (attr == nullptr) return inherited;
-        const std::string_view tag = trim(attr->value);
+        return attr != nullptr ? attr : gumbo_get_attribute(&e.attributes, "lang");
+    }
+
+    // The rules that a language attribute names; null where it names none.
+    const detail::TextRulesRep* languageOf(const GumboAttribute& attr) {
+        const std::string_view tag = trim(attr.value);
         if (tag.empty()) return nullptr;  // declared unknown
         if (auto x = findLanguage(tag)) return rulesFor(*x);
         if (std::find(result_.unknownLanguages.begin(), result_.unknownLanguages.end(), tag) ==

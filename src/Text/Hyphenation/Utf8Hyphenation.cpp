@@ -13,8 +13,8 @@ namespace {
 template <class Offset, class Emit>
 void forEachDecodedBreak(const Hyphenator& h, const unsigned char* bytes, std::size_t size,
                          Emit&& emit) {
-    detail::Scratch<char32_t, 64> text(size);
-    detail::Scratch<Offset, 65> offsets(size + 1);
+    detail::Scratch<char32_t, detail::kInlineLetters> text(size);
+    detail::Scratch<Offset, detail::kInlineLetters + 1> offsets(size + 1);
     std::size_t n = 0;
     for (std::size_t at = 0; at < size; ++n) {
         offsets[n] = Offset(at);

@@ -206,7 +206,7 @@ void forEachBreak(const HyphenatorRep& h, const Word& word, Emit&& emit) {
 /// reports (ascending), allocated once at their number.
 template <class String, class View, class ForEach>
 [[nodiscard]] std::vector<String> cutPieces(View word, ForEach&& forEach) {
-    Scratch<std::size_t, 64> at(word.size());
+    Scratch<std::size_t, kInlineLetters> at(word.size());
     std::size_t count = 0;
     forEach([&](std::size_t j) { at[count++] = j; });
     std::vector<String> pieces;
