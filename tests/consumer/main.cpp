@@ -112,6 +112,29 @@ int main() {
                   "toEnum{Language}: tag (99) is outside of enumeration's range (0,72)",
               "error text");
     }
+    // RunningText.hpp and Html.hpp
+    const TextRules rules(Language::English_US);
+    TextOptions dashes;
+    dashes.separator = "-";
+    check(hyphenateText(rules, "see https://example.com: typesetting", dashes) ==
+              "see https://example.com: type-set-ting",
+          "running text");
+    std::string streamedText;
+    TextStream textStream(rules, dashes, [&](std::string_view part) { streamedText += part; });
+    textStream.write("type");
+    textStream.write("setting");
+    textStream.finish();
+    check(streamedText == "type-set-ting" && rules.isLetter(U'a') &&
+              rules.hyphenator().hyphenatorLeftMin() == 2,
+          "text stream");
+#if TEXT_HYPHENATION_HAS_HTML
+    HtmlOptions html;
+    html.defaultLanguage = Language::English_US;
+    html.text.separator = "-";
+    check(hyphenateHtml("<p>typesetting <code>typesetting</code></p>", html).document ==
+              "<p>type-set-ting <code>typesetting</code></p>",
+          "HTML");
+#endif
     // Version.hpp and the C interface
     check(std::string(th_version()) == TEXT_HYPHENATION_VERSION, "version");
     check(th_find_language("en-US") == 13, "C lookup");
