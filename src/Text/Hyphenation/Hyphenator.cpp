@@ -23,7 +23,7 @@ Hyphenator::Hyphenator(CharFunction chars, Patterns patterns, Exceptions excepti
     if (!rep->chars) rep->chars = [](char32_t c) { return c; };
     rep->flat = detail::flatForm(rep->patterns);
     rep->charMap = rep->chars.target<detail::CharMap>();
-    if (rep->flat != nullptr && rep->charMap != nullptr) {
+    if (rep->charMap != nullptr) {
         const detail::FlatTrie& t = *rep->flat;
         rep->wordLabels = detail::composeLabels(*rep->charMap, t);
         rep->composed = true;

@@ -12,22 +12,25 @@ namespace Text::Hyphenation {
 
 namespace detail {
 
-Scores FlatTrie::list(std::uint16_t index) const {
+Scores FlatTrie::list(std::uint32_t index) const {
     const ScoreRef& r = lists[index];
-    Scores out(r.length, 0);
-    for (std::size_t k = r.skip; k < r.length; ++k) out[k] = pool[r.offset + (k - r.skip)];
+    Scores out(r.length, values[0]);
+    for (std::size_t k = r.skip; k < r.length; ++k) {
+        const std::size_t at = r.offset + (k - r.skip);
+        out[k] = values[wideCodes ? widePool[at] : pool[at]];
+    }
     return out;
 }
 
 Scores PatternCursor::scores() const {
     if (node != nullptr) return node->scores;
-    if (flat != nullptr) return flat->list(flat->own[slot]);
+    if (flat != nullptr) return flat->list(flat->ownOf(slot));
     return {};
 }
 
 std::size_t PatternCursor::scoreCount() const noexcept {
     if (node != nullptr) return node->scores.size();
-    if (flat != nullptr) return flat->lists[flat->own[slot]].length;
+    if (flat != nullptr) return flat->lists[flat->ownOf(slot)].length;
     return 0;
 }
 
@@ -43,7 +46,7 @@ bool PatternCursor::child(char32_t letter, PatternCursor& out) const noexcept {
     if (flat != nullptr) {
         const std::int64_t t = flat->step(slot, flat->labels(letter));
         if (t < 0) return false;
-        out = PatternCursor{nullptr, flat, std::uint32_t(t)};
+        out = PatternCursor{nullptr, flat, std::uint64_t(t)};
         return true;
     }
     return false;
@@ -53,9 +56,9 @@ bool PatternCursor::leaf() const noexcept {
     if (node != nullptr) return node->children.empty();
     if (flat == nullptr) return true;
     bool any = false;
-    const std::uint32_t base = flat->baseOf(slot);
+    const std::uint64_t base = flat->baseOf(slot);
     for (std::size_t label = 1; label <= flat->alphabet.size() && !any; ++label)
-        any = flat->checkOf(std::uint32_t(base + label)) == label;
+        any = flat->checkOf(base + label) == label;
     return !any;
 }
 
@@ -94,12 +97,23 @@ Scores lookupPattern(std::u32string_view word, const Patterns& trie) {
     Scores combined;
     if (const detail::FlatTrie* flat = detail::flatRoot(trie)) {
         const std::size_t L = word.size() + 2;
-        std::vector<std::uint16_t> labels(L + 1, 0);
-        labels[0] = labels[L - 1] = flat->labels(U'.');
+        std::vector<std::uint32_t> labels(L + 1, 0);
+        labels[0] = labels[L - 1] = flat->dotLabel;
         for (std::size_t k = 0; k < word.size(); ++k) labels[k + 1] = flat->labels(word[k]);
-        std::vector<std::uint8_t> bytes(L + flat->longestList + 16, 0);
-        const std::size_t end = flat->combine(labels.data(), L, bytes.data());
-        combined.assign(bytes.begin(), bytes.begin() + std::ptrdiff_t(end));
+        const std::size_t width = L + flat->longestList + 16;
+        auto decode = [&](auto& codes) {
+            std::fill(codes.begin(), codes.begin() + std::ptrdiff_t(L), flat->zeroCode);
+            const std::size_t end = flat->combine(labels.data(), L, codes.data());
+            combined.resize(end);
+            for (std::size_t k = 0; k < end; ++k) combined[k] = flat->value(codes[k]);
+        };
+        if (flat->wideCodes) {
+            std::vector<std::uint32_t> codes(width, 0);
+            decode(codes);
+        } else {
+            std::vector<std::uint8_t> codes(width, 0);
+            decode(codes);
+        }
     } else {
         combined = detail::lookupGeneric(word, trie);
     }

@@ -21,10 +21,10 @@ CharMap::CharMap(const std::vector<std::pair<char32_t, char32_t>>& entries) {
     data_ = std::move(d);
 }
 
-CodePointTable<std::uint16_t> composeLabels(const CharMap& map, const FlatTrie& trie) {
-    CodePointTable<std::uint16_t> labels;
+CodePointTable<std::uint32_t> composeLabels(const CharMap& map, const FlatTrie& trie) {
+    CodePointTable<std::uint32_t> labels;
     for (char32_t c : trie.alphabet)
-        if (const std::uint16_t l = trie.labels(map(c)); l != 0) labels.set(c, l);
+        if (const std::uint32_t l = trie.labels(map(c)); l != 0) labels.set(c, l);
     for (char32_t c : map.keys()) labels.set(c, trie.labels(map(c)));
     labels.shrink();
     return labels;

@@ -45,6 +45,6 @@ struct FlatTrie;
 /// One table from a word's character straight to the trie label of its
 /// normal form under `map` (0 where the normal form is not in `trie`), so a
 /// lookup normalises and labels a character with one load.
-[[nodiscard]] CodePointTable<std::uint16_t> composeLabels(const CharMap& map, const FlatTrie& trie);
+[[nodiscard]] CodePointTable<std::uint32_t> composeLabels(const CharMap& map, const FlatTrie& trie);
 
 }  // namespace Text::Hyphenation::detail

@@ -31,10 +31,10 @@ struct HyphenatorRep {
     std::int64_t leftMin;
     std::int64_t rightMin;
 
-    std::shared_ptr<const FlatTrie> flat;      // the trie's flat form; null: walk node by node
+    std::shared_ptr<const FlatTrie> flat;      // the trie's flat form
     const CharMap* charMap = nullptr;          // set when `chars` is a character map
     bool composed = false;                     // whether `wordLabels` is filled
-    CodePointTable<std::uint16_t> wordLabels;  // code point -> label of its normal form
+    CodePointTable<std::uint32_t> wordLabels;  // code point -> label of its normal form
     std::uint64_t exceptionFilter[kExceptionFilterBits / 64] = {};  // see exceptionFilterBit
 };
 
@@ -88,9 +88,9 @@ struct Window {
 
 /// The bit of the exception filter for a word of `n` letters whose first and
 /// last letters have the trie labels `first` and `last`.
-[[nodiscard]] inline unsigned exceptionFilterBit(std::size_t n, std::uint16_t first,
-                                                 std::uint16_t last) noexcept {
-    std::uint64_t h = (std::uint64_t(n) << 32) ^ (std::uint64_t(first) << 16) ^ last;
+[[nodiscard]] inline unsigned exceptionFilterBit(std::size_t n, std::uint32_t first,
+                                                 std::uint32_t last) noexcept {
+    std::uint64_t h = (std::uint64_t(n) << 32) ^ (std::uint64_t(first) << 20) ^ last;
     h *= 0x9E3779B97F4A7C15ULL;
     constexpr unsigned kIndexBits = std::bit_width(kExceptionFilterBits - 1);  // 10
     return unsigned(h >> (64 - kIndexBits));  // the best-mixed high bits: 0..1023
@@ -113,27 +113,28 @@ template <class Word>
 }
 
 /// A word's raw score list, wherever it came from: entry j is `wide[j]` for
-/// an exception entry or a node-by-node walk, `narrow[j + 1]` for the flat
-/// walk (whose combined list starts at the leading ".").
+/// an exception entry, or the code `narrow[j + 1]` (`codes[j + 1]` for a trie
+/// of four-byte codes) of the flat walk, whose combined list starts at the
+/// leading "." (codes have the parity of their scores).
 struct RawScores {
     const std::int64_t* wide = nullptr;
     const std::uint8_t* narrow = nullptr;
+    const std::uint32_t* codes = nullptr;
     std::size_t size = 0;
 };
 
 /// Step 1: the raw scores of `word`: its exception entry when the table has
-/// one, else the flat walk, or the node-by-node walk for a trie past the flat
-/// form's limits. `hi` is the last boundary that can break: walks that
-/// cannot reach it are skipped. Calls `use(raw)` while the scores live.
+/// one, else the flat walk. `hi` is the last boundary that can break: walks
+/// that cannot reach it are skipped. Calls `use(raw)` while the scores live.
 template <class Word, class Use>
 void rawScores(const HyphenatorRep& h, const Word& word, std::size_t hi, Use&& use) {
     const std::size_t n = word.size();
-    const FlatTrie* t = h.flat.get();
+    const FlatTrie& t = *h.flat;
     const std::size_t L = n + 2;
-    Scratch<std::uint16_t, kInlineLabels> labels(t != nullptr ? L + 1 : 0);
+    Scratch<std::uint32_t, kInlineLabels> labels(L + 1);
     auto fromException = [&](std::u32string_view key) {
         const Scores* s = h.exceptions.find(key);
-        if (s != nullptr) use(RawScores{s->data(), nullptr, s->size()});
+        if (s != nullptr) use(RawScores{s->data(), nullptr, nullptr, s->size()});
         return s != nullptr;
     };
     if (h.composed) {
@@ -153,23 +154,27 @@ void rawScores(const HyphenatorRep& h, const Word& word, std::size_t hi, Use&& u
         for (std::size_t k = 0; k < n; ++k) key[k] = h.chars(word[k]);
         const std::u32string_view normal(key.data(), n);
         if (!h.exceptions.empty() && fromException(normal)) return;
-        if (t == nullptr) {
-            const Scores raw = lookupPattern(normal, h.patterns);
-            use(RawScores{raw.data(), nullptr, raw.size()});
-            return;
-        }
-        for (std::size_t k = 0; k < n; ++k) labels[k + 1] = t->labels(normal[k]);
+        for (std::size_t k = 0; k < n; ++k) labels[k + 1] = t.labels(normal[k]);
     }
-    labels[0] = labels[L - 1] = t->dotLabel;
+    labels[0] = labels[L - 1] = t.dotLabel;
     labels[L] = 0;  // ends every walk
-    const std::size_t width = L + t->longestList + kMergeWidth;
-    Scratch<std::uint8_t, kInlineScores> combined(width);
-    std::memset(combined.data(), 0, width <= kInlineScores ? kInlineScores : width);
+    const std::size_t width = L + t.longestList + kMergeWidth;
     // A walk from position i only raises entries from i on, and raw score j
     // is combined entry j + 1: with hi < n, walks from hi + 2 on cannot
     // matter (nor can the list's length, which is at least L).
-    const std::size_t end = t->combine(labels.data(), L, combined.data(), hi < n ? hi + 2 : L);
-    use(RawScores{nullptr, combined.data(), end - 2});  // without the two "." entries
+    const std::size_t starts = hi < n ? hi + 2 : L;
+    if (!t.wideCodes) {
+        Scratch<std::uint8_t, kInlineScores> combined(width);
+        std::memset(combined.data(), 0, width <= kInlineScores ? kInlineScores : width);
+        if (t.zeroCode != 0) std::memset(combined.data(), int(t.zeroCode), L);
+        const std::size_t end = t.combine(labels.data(), L, combined.data(), starts);
+        use(RawScores{nullptr, combined.data(), nullptr, end - 2});  // without the two "."
+    } else {
+        std::vector<std::uint32_t> combined(width, 0);
+        std::fill(combined.begin(), combined.begin() + std::ptrdiff_t(L), t.zeroCode);
+        const std::size_t end = t.combine(labels.data(), L, combined.data(), starts);
+        use(RawScores{nullptr, nullptr, combined.data(), end - 2});
+    }
 }
 
 /// Calls `emit(j)` for every break position j of `word`, ascending, with the
@@ -195,9 +200,12 @@ void forEachBreak(const HyphenatorRep& h, const Word& word, Emit&& emit) {
         if (raw.wide != nullptr) {
             for (std::size_t j = lo; j <= last; ++j)
                 if (raw.wide[j] % 2 != 0) emit(j);
-        } else {
+        } else if (raw.narrow != nullptr) {
             for (std::size_t j = lo; j <= last; ++j)
                 if ((raw.narrow[j + 1] & 1U) != 0) emit(j);
+        } else {
+            for (std::size_t j = lo; j <= last; ++j)
+                if ((raw.codes[j + 1] & 1U) != 0) emit(j);
         }
     });
 }

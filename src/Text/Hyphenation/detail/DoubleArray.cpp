@@ -1,24 +1,58 @@
 #include "Text/Hyphenation/detail/DoubleArray.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 namespace Text::Hyphenation::detail {
 
-ListPool::ListPool(FlatTrie& trie) : trie_(trie) { trie_.lists.emplace_back(); }
+ScoreCodes::ScoreCodes(std::span<const Scores> lists) {
+    scores_.push_back(0);
+    for (const Scores& list : lists) scores_.insert(scores_.end(), list.begin(), list.end());
+    std::sort(scores_.begin(), scores_.end());
+    scores_.erase(std::unique(scores_.begin(), scores_.end()), scores_.end());
+    // Without negative scores, 0 takes code 0; otherwise code 0 stays below
+    // every score (the value of entries that no list reaches).
+    const bool negative = scores_.front() < 0;
+    std::uint64_t code = negative ? 0 : std::uint64_t(-1);
+    values_.push_back(negative ? std::numeric_limits<std::int64_t>::min() : 0);
+    for (std::int64_t s : scores_) {
+        ++code;
+        if ((code & 1U) != (std::uint64_t(s) & 1U)) ++code;
+        if (code > 0xFFFFFFFEULL) throw std::length_error("too many distinct scores");
+        codes_.push_back(std::uint32_t(code));
+        while (values_.size() <= code) values_.push_back(s);
+        values_[code] = s;
+    }
+}
 
-int ListPool::intern(std::span<const std::int64_t> s) {
+std::uint32_t ScoreCodes::operator()(std::int64_t score) const noexcept {
+    const auto it = std::lower_bound(scores_.begin(), scores_.end(), score);
+    return codes_[std::size_t(it - scores_.begin())];
+}
+
+ListPool::ListPool(FlatTrieStorage& trie, const ScoreCodes& codes) : trie_(trie), codes_(codes) {
+    trie_.lists.emplace_back();
+}
+
+std::uint32_t ListPool::intern(std::span<const std::int64_t> s) {
     if (s.empty()) return 0;
-    std::string key(s.size(), '\0');
-    for (std::size_t k = 0; k < s.size(); ++k) key[k] = char(std::uint8_t(s[k]));
-    auto [it, fresh] = known_.try_emplace(std::move(key), std::uint16_t(trie_.lists.size()));
+    key_.resize(s.size());
+    for (std::size_t k = 0; k < s.size(); ++k) key_[k] = codes_(s[k]);
+    std::string key(reinterpret_cast<const char*>(key_.data()), key_.size() * sizeof key_[0]);
+    auto [it, fresh] = known_.try_emplace(std::move(key), std::uint32_t(trie_.lists.size()));
     if (!fresh) return it->second;
-    if (trie_.lists.size() >= FlatTrie::kMaxLists) return -1;
     ScoreRef r;
     r.length = std::uint32_t(s.size());
-    while (r.skip < r.length && s[r.skip] == 0) ++r.skip;
-    r.offset = std::uint32_t(trie_.pool.size());
-    for (std::size_t k = r.skip; k < s.size(); ++k) trie_.pool.push_back(std::uint8_t(s[k]));
-    while ((trie_.pool.size() - r.offset) % 16 != 0) trie_.pool.push_back(0);
+    while (r.skip < r.length && key_[r.skip] == 0) ++r.skip;
+    if (codes_.narrow()) {
+        r.offset = std::uint32_t(trie_.pool.size());
+        for (std::size_t k = r.skip; k < s.size(); ++k) trie_.pool.push_back(std::uint8_t(key_[k]));
+        while ((trie_.pool.size() - r.offset) % 16 != 0) trie_.pool.push_back(0);
+    } else {
+        r.offset = std::uint32_t(trie_.widePool.size());
+        trie_.widePool.insert(trie_.widePool.end(), key_.begin() + r.skip, key_.end());
+    }
     trie_.lists.push_back(r);
     return it->second;
 }
@@ -33,7 +67,7 @@ void BasePlacer::grow(std::size_t need) {
     if (need < checks_.size()) return;
     const std::size_t old = checks_.size();
     const std::size_t size = std::max(need + 1, old + old / 2);
-    checks_.resize(size, FlatTrie::kFree);
+    checks_.resize(size, kFree);
     baseTaken_.resize(size, 0);
     nextFree_.resize(size, -1);
     prevFree_.resize(size, -1);
@@ -64,12 +98,12 @@ void BasePlacer::unlink(std::size_t f) {
     prevFree_[f] = nextFree_[f] = -1;
 }
 
-std::size_t BasePlacer::place(std::span<const std::uint16_t> kids) {
+std::size_t BasePlacer::place(std::span<const std::uint32_t> kids) {
     // The children as a bit mask relative to the first one.
     const std::size_t span = std::size_t(kids.back() - kids[0]);
     std::uint64_t mask = 0;
     if (span < 64)
-        for (std::uint16_t l : kids) mask |= std::uint64_t(1) << (l - kids[0]);
+        for (std::uint32_t l : kids) mask |= std::uint64_t(1) << (l - kids[0]);
     // The first free slot, from the head, that can hold the first child.
     std::size_t base = 0;
     for (std::int32_t f = head_;;) {
@@ -97,7 +131,7 @@ std::size_t BasePlacer::place(std::span<const std::uint16_t> kids) {
                 fits = (window & mask) == 0;
             } else {
                 for (std::size_t k = 1; k < kids.size() && fits; ++k)
-                    fits = checks_[base + kids[k]] == FlatTrie::kFree;
+                    fits = checks_[base + kids[k]] == kFree;
             }
         }
         if (fits) break;
@@ -106,7 +140,7 @@ std::size_t BasePlacer::place(std::span<const std::uint16_t> kids) {
     }
     baseTaken_[base] = 1;
     highestBase_ = std::max(highestBase_, base);
-    for (std::uint16_t label : kids) {
+    for (std::uint32_t label : kids) {
         const std::size_t slot = base + label;
         checks_[slot] = label;
         occupied_[slot >> 6] |= std::uint64_t(1) << (slot & 63U);

@@ -13,20 +13,56 @@
 
 namespace Text::Hyphenation::detail {
 
-/// Stores score lists in a flat trie's pool, each distinct list once: leading
-/// zeros are not stored, entries are bytes, and each list is zero-padded to
-/// whole 16-byte blocks so that a lookup merges 16 entries at a time.
+/// The arrays of a flat trie built at run time.
+struct FlatTrieStorage {
+    std::vector<std::uint64_t> slots;
+    std::vector<std::uint32_t> mergedWide, ownWide;
+    std::vector<ScoreRef> lists;
+    std::vector<std::uint8_t> pool;
+    std::vector<std::uint32_t> widePool;
+    std::vector<std::int64_t> values;
+    std::vector<char32_t> alphabet;
+};
+
+/// The codes of a trie's scores: ascending with the scores, each of the
+/// score's parity, so that maxima and odd entries are found on the codes.
+/// Code 0 stands below every score; a trie without negative scores gives
+/// score 0 code 0.
+class ScoreCodes {
+  public:
+    /// The codes of every score in `lists` (and of 0).
+    explicit ScoreCodes(std::span<const Scores> lists);
+    /// The code of `score`, one of the scores given.
+    [[nodiscard]] std::uint32_t operator()(std::int64_t score) const noexcept;
+    /// Code -> score (a code between two used ones gives the lower score).
+    [[nodiscard]] const std::vector<std::int64_t>& values() const noexcept { return values_; }
+    /// Whether every code fits in a byte.
+    [[nodiscard]] bool narrow() const noexcept { return values_.size() <= 256; }
+    /// The code of score 0.
+    [[nodiscard]] std::uint32_t zero() const noexcept { return (*this)(0); }
+
+  private:
+    std::vector<std::int64_t> scores_;  // distinct, ascending
+    std::vector<std::uint32_t> codes_;  // per entry of scores_
+    std::vector<std::int64_t> values_;
+};
+
+/// Stores score lists in a flat trie's pool, each distinct list once, as
+/// codes: leading code-0 entries are not stored, and one-byte codes are
+/// zero-padded to whole 16-byte blocks so that a lookup merges 16 entries
+/// at a time.
 class ListPool {
   public:
     /// Starts the trie's lists with the empty list, index 0.
-    explicit ListPool(FlatTrie& trie);
-    /// The index of `scores` (entries 0 to 255), added when new; -1 when the
-    /// trie already holds as many lists as an index can name.
-    [[nodiscard]] int intern(std::span<const std::int64_t> scores);
+    ListPool(FlatTrieStorage& trie, const ScoreCodes& codes);
+    /// The index of `scores`, added when new.
+    [[nodiscard]] std::uint32_t intern(std::span<const std::int64_t> scores);
 
   private:
-    FlatTrie& trie_;
-    std::unordered_map<std::string, std::uint16_t> known_;
+    FlatTrieStorage& trie_;
+    const ScoreCodes& codes_;
+    std::vector<std::uint32_t> key_;
+    std::unordered_map<std::string, std::uint32_t> known_;
 };
 
 /// Chooses bases for the double array. A node's children sit at base +
@@ -44,7 +80,7 @@ class BasePlacer {
     explicit BasePlacer(std::size_t slots);
     /// The base for a node whose children have the ascending labels `kids`
     /// (at least one); their slots are marked as taken by those labels.
-    [[nodiscard]] std::size_t place(std::span<const std::uint16_t> kids);
+    [[nodiscard]] std::size_t place(std::span<const std::uint32_t> kids);
     /// An unused base for a node without children, so that no step from it
     /// lands on a slot whose label happens to match.
     [[nodiscard]] std::size_t leafBase();
@@ -52,9 +88,11 @@ class BasePlacer {
     [[nodiscard]] std::size_t used() const noexcept { return highest_ + 1; }
     /// The highest base given out.
     [[nodiscard]] std::size_t highestBase() const noexcept { return highestBase_; }
-    /// The check (label, or FlatTrie::kFree) of `slot`.
-    [[nodiscard]] std::uint16_t check(std::size_t slot) const noexcept {
-        return slot < checks_.size() ? checks_[slot] : FlatTrie::kFree;
+    /// Marks a slot that holds no child.
+    static constexpr std::uint32_t kFree = 0xFFFFFFFF;
+    /// The check (label, or kFree) of `slot`.
+    [[nodiscard]] std::uint32_t check(std::size_t slot) const noexcept {
+        return slot < checks_.size() ? checks_[slot] : kFree;
     }
 
   private:
@@ -69,7 +107,7 @@ class BasePlacer {
     void grow(std::size_t need);
     void unlink(std::size_t slot);
 
-    std::vector<std::uint16_t> checks_;
+    std::vector<std::uint32_t> checks_;
     std::vector<std::uint8_t> baseTaken_;
     std::vector<std::int32_t> nextFree_, prevFree_;
     std::vector<std::uint8_t> failures_;

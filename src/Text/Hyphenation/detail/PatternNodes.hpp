@@ -22,10 +22,10 @@ class PatternsAccess {
         p.node_ = std::move(n);
         return p;
     }
-    static Patterns flat(std::shared_ptr<const detail::FlatTrie> f, std::uint32_t slot) {
+    static Patterns flat(std::shared_ptr<const detail::FlatTrie> f, std::uint64_t slot) {
         Patterns p;
         p.flat_ = std::move(f);
-        p.slot_ = slot;
+        p.slot_ = std::uint32_t(slot);  // a flat trie has fewer than 2^32 slots
         return p;
     }
     static const std::shared_ptr<const detail::FlatTrie>& flatOf(const Patterns& p) {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -43,108 +44,183 @@ struct PatternNode {
     ~PatternNode();
 };
 
-/// A score list stored in a flat trie's byte pool.
+/// A score list stored in a flat trie's pool.
 struct ScoreRef {
     std::uint32_t offset = 0;  // pool index of entry `skip`
-    std::uint32_t skip = 0;    // leading zeros not stored
-    std::uint32_t length = 0;  // whole length, leading zeros included
+    std::uint32_t skip = 0;    // leading entries of code 0 not stored
+    std::uint32_t length = 0;  // whole length, leading entries included
 };
 
-/// The flat, read-only form of a whole trie.
+/// The flat, read-only form of a whole trie: a double array whose arrays
+/// live in storage of its own (built at run time) or in the library's
+/// read-only data (compiled at build time).
+///
+/// A slot is one 64-bit word. A node's children sit at base + label; a slot
+/// belongs to the child with label `check` of the node whose base is slot -
+/// check (bases are unique, so the owner is unambiguous). Two layouts:
+///  - narrow, for tries of up to 1,022 letters, 65,536 score lists and 2^22
+///    slots: check (10 bits), merged list (16), own list (16), base (22), so
+///    that a walk's step is one load and its end needs no other;
+///  - wide, for any other trie: check (32 bits) and base (32); merged and own
+///    lists in arrays of their own.
+/// Scores are stored as codes that keep their order and their parity: code 0
+/// stands below every score, and a trie whose scores are all within 0..255
+/// codes each score as itself. Codes take one byte where at most 256 are
+/// needed (any trie of up to 128 distinct scores), four bytes otherwise.
 struct FlatTrie {
-    // A slot packs its base (22 bits) and check (10 bits) into one word, so
-    // that a walk's step is one load and its working set is small. A node's
-    // children sit at base + label; a slot belongs to the child with label
-    // `check` of the node whose base is slot - check (bases are unique, so
-    // the owner is unambiguous).
-    static constexpr unsigned kCheckBits = 10;  // labels and kFree
-    static constexpr std::uint32_t kCheckMask = (1U << kCheckBits) - 1;
-    static constexpr std::uint16_t kFree = kCheckMask;         // the check of a free slot
-    static constexpr std::size_t kMaxLabels = kCheckMask - 1;  // labels run from 1
-    static constexpr std::size_t kMaxLists = 0xFFFF;           // list indices are 16 bits
-    static constexpr std::size_t kMaxSlots = std::size_t(1) << (32 - kCheckBits);
+    template <unsigned BaseShift, std::uint64_t CheckMask>
+    struct Layout {
+        static constexpr unsigned kBaseShift = BaseShift;
+        static constexpr std::uint64_t kCheckMask = CheckMask;
+        static constexpr std::uint64_t kFree = CheckMask;  // the check of a free slot
+        static constexpr std::size_t kMaxLabels = CheckMask - 1;  // labels run from 1
+        [[nodiscard]] static constexpr std::uint64_t baseOf(std::uint64_t word) noexcept {
+            return word >> BaseShift;
+        }
+        [[nodiscard]] static constexpr std::uint64_t checkOf(std::uint64_t word) noexcept {
+            return word & CheckMask;
+        }
+    };
+    struct Narrow : Layout<42, 0x3FF> {
+        static constexpr unsigned kMergedShift = 10, kOwnShift = 26;
+        static constexpr std::size_t kMaxLists = 0x10000;
+        static constexpr std::size_t kMaxSlots = std::size_t(1) << 22;
+        [[nodiscard]] static constexpr std::uint64_t pack(std::uint64_t base, std::uint64_t check,
+                                                          std::uint64_t merged,
+                                                          std::uint64_t own) noexcept {
+            return base << kBaseShift | own << kOwnShift | merged << kMergedShift | check;
+        }
+        [[nodiscard]] static constexpr std::uint32_t mergedOf(std::uint64_t word) noexcept {
+            return std::uint32_t(word >> kMergedShift & 0xFFFF);
+        }
+    };
+    struct Wide : Layout<32, 0xFFFFFFFF> {
+        [[nodiscard]] static constexpr std::uint64_t pack(std::uint64_t base,
+                                                          std::uint64_t check) noexcept {
+            return base << kBaseShift | check;
+        }
+    };
 
-    /// A slot's word.
-    [[nodiscard]] static constexpr std::uint32_t pack(std::uint32_t base,
-                                                      std::uint32_t check) noexcept {
-        return (base << kCheckBits) | check;
+    bool wide = false;         // slots in the wide layout
+    bool wideCodes = false;    // score codes of four bytes (else one)
+    std::span<const std::uint64_t> slots;       // slot 0 is the root
+    std::span<const std::uint32_t> mergedWide;  // wide layout: per slot, the path's merged list
+    std::span<const std::uint32_t> ownWide;     // wide layout: per slot, the node's own list
+    std::span<const ScoreRef> lists;            // index 0: the empty list
+    std::span<const std::uint8_t> pool;         // one-byte codes, each list padded to 16
+    std::span<const std::uint32_t> widePool;    // four-byte codes
+    std::span<const std::int64_t> values;       // code -> score
+    std::span<const char32_t> alphabet;         // label - 1 -> code point, ascending
+    CodePointTable<std::uint32_t> labels;       // code point -> label (0: not in the trie)
+    std::uint32_t longestList = 0;              // longest merged list
+    std::uint32_t dotLabel = 0;                 // the label of ".", the word boundary
+    std::uint32_t zeroCode = 0;                 // the code of score 0
+    std::shared_ptr<const void> storage;        // the arrays, when built at run time
+
+    [[nodiscard]] std::uint64_t baseOf(std::uint64_t slot) const noexcept {
+        return wide ? Wide::baseOf(slots[slot]) : Narrow::baseOf(slots[slot]);
     }
-
-    std::vector<std::uint32_t> slots;      // pack(base, check); slot 0 is the root
-    std::vector<std::uint16_t> merged;     // per slot: index of the path's merged score list
-    std::vector<std::uint16_t> own;        // per slot: index of the node's own score list
-    std::vector<ScoreRef> lists;           // index 0: the empty list
-    std::vector<std::uint8_t> pool;        // list entries
-    std::vector<char32_t> alphabet;        // label - 1 -> code point, ascending
-    CodePointTable<std::uint16_t> labels;  // code point -> label (0: not in the trie)
-    std::uint32_t longestList = 0;         // longest merged list
-    std::uint16_t dotLabel = 0;            // the label of ".", the word boundary
-
+    [[nodiscard]] std::uint64_t checkOf(std::uint64_t slot) const noexcept {
+        if (slot >= slots.size()) return Wide::kFree;
+        return wide ? Wide::checkOf(slots[slot]) : Narrow::checkOf(slots[slot]);
+    }
+    [[nodiscard]] std::uint32_t mergedOf(std::uint64_t slot) const noexcept {
+        return wide ? mergedWide[slot] : Narrow::mergedOf(slots[slot]);
+    }
+    [[nodiscard]] std::uint32_t ownOf(std::uint64_t slot) const noexcept {
+        return wide ? ownWide[slot] : std::uint32_t(slots[slot] >> Narrow::kOwnShift & 0xFFFF);
+    }
     /// The slot of the child of `slot` with `label`, or -1.
-    [[nodiscard]] std::int64_t step(std::uint32_t slot, std::uint16_t label) const noexcept {
-        const std::size_t t = std::size_t(baseOf(slot)) + label;
-        return (label != 0 && checkOf(std::uint32_t(t)) == label) ? std::int64_t(t) : -1;
+    [[nodiscard]] std::int64_t step(std::uint64_t slot, std::uint32_t label) const noexcept {
+        const std::uint64_t t = baseOf(slot) + label;
+        return (label != 0 && checkOf(t) == label) ? std::int64_t(t) : -1;
     }
-    [[nodiscard]] std::uint32_t baseOf(std::uint32_t slot) const noexcept {
-        return slots[slot] >> kCheckBits;
-    }
-    [[nodiscard]] std::uint32_t checkOf(std::uint32_t slot) const noexcept {
-        return slots[slot] & kCheckMask;
-    }
-    /// The entries of list `index` as 64-bit scores.
-    [[nodiscard]] Scores list(std::uint16_t index) const;
+    /// The entries of list `index` as scores.
+    [[nodiscard]] Scores list(std::uint32_t index) const;
+    /// The score of code `code`.
+    [[nodiscard]] std::int64_t value(std::uint32_t code) const noexcept { return values[code]; }
 
-    /// The scores of every boundary of a word given as labels, framed by the
-    /// "." labels: `labelsOfWord` has L = n + 2 entries and one more, a 0,
-    /// behind them. `combined` must hold at least L + longestList + 16 zeroed
-    /// bytes. Returns the length of the combined list. A caller that needs
-    /// only the entries below `starts` (at most L) may pass it: the walks from
-    /// later positions are skipped, and the length returned is then a lower
-    /// bound.
-    std::size_t combine(const std::uint16_t* __restrict labelsOfWord, std::size_t L,
-                        std::uint8_t* __restrict combined,
-                        std::size_t starts = std::size_t(-1)) const noexcept {
-        const std::uint32_t* __restrict s = slots.data();
-        const std::uint16_t* __restrict m = merged.data();
-        std::size_t end = L + lists[m[0]].length;
-        // One walk per start position; each step carries the packed word of
-        // the slot it reached, so a step costs a single load. The 0 label
-        // behind the word ends every walk that gets there.
+    /// The combined score codes of every boundary of a word given as labels,
+    /// framed by the "." labels: `labelsOfWord` has L = n + 2 entries and one
+    /// more, a 0, behind them. `combined` (bytes, or four-byte codes when
+    /// `wideCodes`) must hold at least L + longestList + 16 entries, the
+    /// first L set to `zeroCode` and the rest to 0. Returns the length of the
+    /// combined list. A caller that needs only the entries below `starts` (at
+    /// most L) may pass it: the walks from later positions are skipped, and
+    /// the length returned is then a lower bound.
+    std::size_t combine(const std::uint32_t* __restrict labelsOfWord, std::size_t L,
+                        void* __restrict combined, std::size_t starts = std::size_t(-1)) const
+        noexcept {
+        if (!wide) {
+            if (!wideCodes)
+                return combineAs<Narrow, std::uint8_t>(labelsOfWord, L, combined, starts);
+            return combineAs<Narrow, std::uint32_t>(labelsOfWord, L, combined, starts);
+        }
+        if (!wideCodes) return combineAs<Wide, std::uint8_t>(labelsOfWord, L, combined, starts);
+        return combineAs<Wide, std::uint32_t>(labelsOfWord, L, combined, starts);
+    }
+
+  private:
+    template <class S, class Code>
+    std::size_t combineAs(const std::uint32_t* __restrict labelsOfWord, std::size_t L,
+                          void* __restrict out, std::size_t starts) const noexcept {
+        Code* __restrict combined = static_cast<Code*>(out);
+        const std::uint64_t* __restrict s = slots.data();
+        auto mergedAt = [&](std::uint64_t node, std::uint64_t word) {
+            if constexpr (std::is_same_v<S, Narrow>) {
+                (void)node;
+                return Narrow::mergedOf(word);
+            } else {
+                (void)word;
+                return mergedWide[node];
+            }
+        };
+        const std::uint32_t rootList = mergedAt(0, s[0]);
+        std::size_t end = L + lists[rootList].length;
+        // One walk per start position; each step carries the word of the slot
+        // it reached, so a step costs a single load. The 0 label behind the
+        // word ends every walk that gets there.
         const std::size_t walks = std::min(L, starts);
         for (std::size_t i = 0; i < walks; ++i) {
-            std::uint32_t node = 0, word = s[0];
+            std::uint64_t node = 0, word = s[0];
             for (std::size_t k = i;; ++k) {
-                const std::uint16_t label = labelsOfWord[k];
-                const std::uint32_t t = (word >> kCheckBits) + label;
-                const std::uint32_t next = s[t];
-                if ((next & kCheckMask) != label) break;
+                const std::uint32_t label = labelsOfWord[k];
+                const std::uint64_t t = S::baseOf(word) + label;
+                const std::uint64_t next = s[t];
+                if (S::checkOf(next) != label) break;
                 node = t;
                 word = next;
             }
-            if (const std::uint16_t list = m[node]; list != 0)
+            if (const std::uint32_t list = mergedAt(node, word); list != 0)
                 end = std::max(end, apply(i, list, combined));
         }
-        if (m[0] != 0 && walks == L) apply(L, m[0], combined);
+        if (rootList != 0 && walks == L) apply(L, rootList, combined);
         return end;
     }
 
     /// Raises `combined[at + k]` to entry k of list `index`; returns the end.
-    std::size_t apply(std::size_t at, std::uint16_t index, std::uint8_t* combined) const noexcept {
+    template <class Code>
+    std::size_t apply(std::size_t at, std::uint32_t index, Code* combined) const noexcept {
         const ScoreRef& r = lists[index];
-        const std::uint8_t* v = pool.data() + r.offset;
-        std::uint8_t* out = combined + at + r.skip;
+        Code* out = combined + at + r.skip;
         const std::size_t count = r.length - r.skip;
+        if constexpr (std::is_same_v<Code, std::uint8_t>) {
+            const std::uint8_t* v = pool.data() + r.offset;
 #if defined(__SSE2__)
-        // Lists are stored zero-padded to whole 16-byte blocks.
-        for (std::size_t k = 0; k < count; k += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_max_epu8(a, b));
-        }
+            // Lists are stored zero-padded to whole 16-byte blocks.
+            for (std::size_t k = 0; k < count; k += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_max_epu8(a, b));
+            }
 #else
-        for (std::size_t k = 0; k < count; ++k)
-            if (v[k] > out[k]) out[k] = v[k];
+            for (std::size_t k = 0; k < count; ++k)
+                if (v[k] > out[k]) out[k] = v[k];
 #endif
+        } else {
+            const std::uint32_t* v = widePool.data() + r.offset;
+            for (std::size_t k = 0; k < count; ++k) out[k] = std::max(out[k], v[k]);
+        }
         return at + r.length;
     }
 };
@@ -153,7 +229,7 @@ struct FlatTrie {
 struct PatternCursor {
     const PatternNode* node = nullptr;
     const FlatTrie* flat = nullptr;
-    std::uint32_t slot = 0;
+    std::uint64_t slot = 0;
 
     [[nodiscard]] static PatternCursor of(const Patterns& p) noexcept {
         return {p.node_.get(), p.flat_.get(), p.slot_};
@@ -173,18 +249,16 @@ struct PatternCursor {
         if (node != nullptr) {
             for (const auto& [letter, child] : node->children) f(letter, of(child));
         } else if (flat != nullptr) {
-            const std::uint32_t base = flat->baseOf(slot);
+            const std::uint64_t base = flat->baseOf(slot);
             for (std::size_t label = 1; label <= flat->alphabet.size(); ++label) {
-                const auto t = std::uint32_t(base + label);
-                if (flat->checkOf(t) == label)
-                    f(flat->alphabet[label - 1], PatternCursor{nullptr, flat, std::uint32_t(t)});
+                const std::uint64_t t = base + label;
+                if (flat->checkOf(t) == label) f(flat->alphabet[label - 1], PatternCursor{nullptr, flat, t});
             }
         }
     }
 };
 
-/// Builds a trie node by node, then freezes it into the flat form (or, when a
-/// limit of the flat form is exceeded, into the persistent form).
+/// Builds a trie node by node, then freezes it into the flat form.
 class TrieBuilder {
   public:
     TrieBuilder();
@@ -197,7 +271,7 @@ class TrieBuilder {
     /// The pattern text parser: each line's scores go to the node of its
     /// letters unless an earlier line already gave that node scores.
     void addLines(std::u32string_view text);
-    /// The finished trie; flat when its limits allow.
+    /// The finished trie, in the flat form.
     [[nodiscard]] Patterns finish();
 
   private:
@@ -210,24 +284,21 @@ class TrieBuilder {
     std::uint32_t findChild(std::uint32_t node, char32_t letter) const noexcept;
     std::uint32_t addChild(std::uint32_t node, char32_t letter);
     std::shared_ptr<const FlatTrie> freeze() const;
-    /// The trie's alphabet and labels; false past the flat form's label limit.
-    bool assignLabels(FlatTrie& t) const;
-    Patterns persistent() const;
+    /// The trie's alphabet, ascending, and the label of each letter.
+    void assignLabels(std::vector<char32_t>& alphabet, CodePointTable<std::uint32_t>& labels) const;
 
     std::vector<Node> nodes_;
     std::vector<std::uint32_t> own_;  // per node: list number (0: none, i.e. empty)
     std::vector<Scores> lists_;       // list number -> entries; 0 is the empty list
     std::vector<std::uint32_t> listHashHeads_;
     std::vector<std::uint32_t> listHashNext_;
-    bool narrow_ = true;                    // every score within 0..255
     std::vector<std::uint32_t> pathNodes_;  // nodes of the previous line's letters
     std::u32string previous_;
     std::u32string letters_;
     Scores scores_;
 };
 
-/// The flat form of `trie` (shared when it already is one, compiled otherwise),
-/// or nullptr when the trie exceeds the flat form's limits.
+/// The flat form of `trie`: shared when it already is one, compiled otherwise.
 [[nodiscard]] std::shared_ptr<const FlatTrie> flatForm(const Patterns& trie);
 
 /// The flat trie behind `trie` when `trie` is the root of one, else nullptr.

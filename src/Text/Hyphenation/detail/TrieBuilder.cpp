@@ -1,6 +1,7 @@
 // The trie builder: pattern text to nodes, nodes to the flat form (the
 // double array) or to the persistent form, and any trie to the flat form.
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -75,8 +76,6 @@ void TrieBuilder::setScores(std::uint32_t node, std::span<const std::int64_t> sc
             return;
         }
     }
-    for (std::int64_t v : scores)
-        if (v < 0 || v > 255) narrow_ = false;
     const auto id = std::uint32_t(lists_.size());
     lists_.emplace_back(scores.begin(), scores.end());
     listHashNext_.push_back(listHashHeads_[h & mask]);
@@ -115,31 +114,37 @@ void TrieBuilder::addLines(std::u32string_view text) {
 
 std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     const std::size_t count = nodes_.size();
-    if (!narrow_ || count >= (std::size_t(1) << 30)) return nullptr;
+    auto storage = std::make_shared<FlatTrieStorage>();
+    FlatTrieStorage& t = *storage;
     auto trie = std::make_shared<FlatTrie>();
-    FlatTrie& t = *trie;
-    if (!assignLabels(t)) return nullptr;
+    assignLabels(t.alphabet, trie->labels);
     const std::size_t A = t.alphabet.size();
 
-    // Every node's own list, stored once.
-    ListPool pool(t);
-    std::vector<std::uint16_t> ownIndex(lists_.size(), 0);
-    for (std::size_t i = 1; i < lists_.size(); ++i) {
-        const int id = pool.intern(lists_[i]);
-        if (id < 0) return nullptr;
-        ownIndex[i] = std::uint16_t(id);
-    }
+    // Every node's own list, stored once, as codes.
+    const ScoreCodes codes(lists_);
+    ListPool pool(t, codes);
+    std::vector<std::uint32_t> ownIndex(lists_.size(), 0);
+    for (std::size_t i = 1; i < lists_.size(); ++i) ownIndex[i] = pool.intern(lists_[i]);
+    auto listOf = [&](std::uint32_t index) {
+        const ScoreRef& r = t.lists[index];
+        Scores out(r.length, codes.values()[0]);
+        for (std::size_t k = r.skip; k < r.length; ++k) {
+            const std::size_t at = r.offset + (k - r.skip);
+            out[k] = codes.values()[codes.narrow() ? t.pool[at] : t.widePool[at]];
+        }
+        return out;
+    };
 
     // Breadth first: each node gets a base for its children, and each child
     // the merged list of its path (the parent's, merged with its own).
     BasePlacer placer(count + A + 1);
     std::vector<std::uint32_t> order{0};
     order.reserve(count);
-    std::vector<std::uint16_t> merged(count, 0);
-    std::vector<std::uint32_t> slotOf(count, 0);
-    std::vector<std::int32_t> baseOf(count, -1);
-    std::unordered_map<std::uint32_t, std::uint16_t> mergeMemo;  // (parent's, own) -> merged
-    std::vector<std::uint16_t> kids;
+    std::vector<std::uint32_t> merged(count, 0);
+    std::vector<std::uint64_t> slotOf(count, 0);
+    std::vector<std::int64_t> baseOf(count, -1);
+    std::unordered_map<std::uint64_t, std::uint32_t> mergeMemo;  // (parent's, own) -> merged
+    std::vector<std::uint32_t> kids;
     std::vector<std::uint32_t> kidNodes;
     merged[0] = ownIndex[own_[0]];
     for (std::size_t q = 0; q < order.size(); ++q) {
@@ -152,95 +157,102 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
             return nodes_[a].letter < nodes_[b].letter;
         });
         kids.clear();
-        for (std::uint32_t c : kidNodes) kids.push_back(t.labels(nodes_[c].letter));
+        for (std::uint32_t c : kidNodes) kids.push_back(trie->labels(nodes_[c].letter));
         const std::size_t base = placer.place(kids);
-        if (base + A >= FlatTrie::kMaxSlots) return nullptr;
-        baseOf[u] = std::int32_t(base);
+        baseOf[u] = std::int64_t(base);
         for (std::size_t k = 0; k < kids.size(); ++k) {
             const std::uint32_t c = kidNodes[k];
-            slotOf[c] = std::uint32_t(base + kids[k]);
+            slotOf[c] = base + kids[k];
             order.push_back(c);
             const std::uint32_t own = own_[c];
             if (own == 0) {
                 merged[c] = merged[u];
                 continue;
             }
-            const std::uint32_t key = (std::uint32_t(merged[u]) << 16) | ownIndex[own];
+            const std::uint64_t key = (std::uint64_t(merged[u]) << 32) | ownIndex[own];
             auto it = mergeMemo.find(key);
-            if (it == mergeMemo.end()) {
-                const int id = pool.intern(maxMerge(t.list(merged[u]), lists_[own]));
-                if (id < 0) return nullptr;
-                it = mergeMemo.emplace(key, std::uint16_t(id)).first;
-            }
+            if (it == mergeMemo.end())
+                it = mergeMemo.emplace(key, pool.intern(maxMerge(listOf(merged[u]), lists_[own])))
+                         .first;
             merged[c] = it->second;
         }
     }
     for (std::uint32_t u : order)
-        if (baseOf[u] < 0) baseOf[u] = std::int32_t(placer.leafBase());
+        if (baseOf[u] < 0) baseOf[u] = std::int64_t(placer.leafBase());
 
-    // Pack each slot's base and check into one word.
+    // Pack each slot's words, in the narrow layout when the trie fits it.
     const std::size_t size = std::max(placer.used(), placer.highestBase() + A + 1);
-    if (size > FlatTrie::kMaxSlots) return nullptr;
-    t.slots.assign(size, FlatTrie::kFree);
-    t.merged.assign(size, 0);
-    t.own.assign(size, 0);
-    for (std::size_t i = 0; i < size; ++i) t.slots[i] = FlatTrie::pack(0, placer.check(i));
-    for (std::uint32_t u : order) {
-        const std::uint32_t s = slotOf[u];
-        t.slots[s] = FlatTrie::pack(std::uint32_t(baseOf[u]), placer.check(s));
-        t.merged[s] = merged[u];
-        t.own[s] = ownIndex[own_[u]];
+    if (size > std::size_t(0xFFFFFFFF)) throw std::length_error("pattern trie too large");
+    const bool wide = A > FlatTrie::Narrow::kMaxLabels ||
+                      t.lists.size() > FlatTrie::Narrow::kMaxLists ||
+                      size > FlatTrie::Narrow::kMaxSlots;
+    t.slots.assign(size, wide ? FlatTrie::Wide::kFree : FlatTrie::Narrow::kFree);
+    auto checkOf = [&](std::uint64_t slot) -> std::uint64_t {
+        const std::uint32_t c = placer.check(slot);
+        if (c != BasePlacer::kFree) return c;
+        return wide ? FlatTrie::Wide::kFree : FlatTrie::Narrow::kFree;
+    };
+    if (wide) {
+        t.mergedWide.assign(size, 0);
+        t.ownWide.assign(size, 0);
+        for (std::size_t i = 0; i < size; ++i) t.slots[i] = FlatTrie::Wide::pack(0, checkOf(i));
+    } else {
+        for (std::size_t i = 0; i < size; ++i)
+            t.slots[i] = FlatTrie::Narrow::pack(0, checkOf(i), 0, 0);
     }
-    for (const ScoreRef& r : t.lists) t.longestList = std::max(t.longestList, r.length);
+    for (std::uint32_t u : order) {
+        const std::uint64_t s = slotOf[u], base = std::uint64_t(baseOf[u]);
+        const std::uint32_t own = ownIndex[own_[u]];
+        if (wide) {
+            t.slots[s] = FlatTrie::Wide::pack(base, checkOf(s));
+            t.mergedWide[s] = merged[u];
+            t.ownWide[s] = own;
+        } else {
+            t.slots[s] = FlatTrie::Narrow::pack(base, checkOf(s), merged[u], own);
+        }
+    }
+    t.values = codes.values();
     t.lists.shrink_to_fit();
     t.pool.shrink_to_fit();
+    t.widePool.shrink_to_fit();
+    FlatTrie& f = *trie;
+    f.wide = wide;
+    f.wideCodes = !codes.narrow();
+    f.slots = t.slots;
+    f.mergedWide = t.mergedWide;
+    f.ownWide = t.ownWide;
+    f.lists = t.lists;
+    f.pool = t.pool;
+    f.widePool = t.widePool;
+    f.values = t.values;
+    f.alphabet = t.alphabet;
+    for (const ScoreRef& r : t.lists) f.longestList = std::max(f.longestList, r.length);
+    f.dotLabel = f.labels(U'.');
+    f.zeroCode = codes.zero();
+    f.storage = std::move(storage);
     return trie;
 }
 
-bool TrieBuilder::assignLabels(FlatTrie& t) const {
+void TrieBuilder::assignLabels(std::vector<char32_t>& alphabet,
+                               CodePointTable<std::uint32_t>& labels) const {
     // Labels 1, 2, ... in ascending code point order; 0 stands for "not in
     // the trie".
     CodePointTable<std::uint8_t> seen;
-    std::vector<char32_t> letters;
     for (std::size_t i = 1; i < nodes_.size(); ++i) {
         const char32_t c = nodes_[i].letter;
         if (seen(c) == 0) {
             seen.set(c, 1);
-            letters.push_back(c);
+            alphabet.push_back(c);
         }
     }
-    if (letters.size() > FlatTrie::kMaxLabels) return false;
-    std::sort(letters.begin(), letters.end());
-    t.alphabet = std::move(letters);
-    for (std::size_t i = 0; i < t.alphabet.size(); ++i)
-        t.labels.set(t.alphabet[i], std::uint16_t(i + 1));
-    t.labels.shrink();
-    t.dotLabel = t.labels(U'.');
-    return true;
-}
-
-Patterns TrieBuilder::persistent() const {
-    // Children before parents: reverse breadth-first order.
-    std::vector<std::uint32_t> order{0};
-    for (std::size_t q = 0; q < order.size(); ++q)
-        for (std::int32_t c = nodes_[order[q]].firstChild; c >= 0; c = nodes_[std::size_t(c)].next)
-            order.push_back(std::uint32_t(c));
-    std::vector<Patterns> built(nodes_.size());
-    for (std::size_t q = order.size(); q-- > 0;) {
-        const std::uint32_t u = order[q];
-        std::vector<std::pair<char32_t, Patterns>> kids;
-        for (std::int32_t c = nodes_[u].firstChild; c >= 0; c = nodes_[std::size_t(c)].next)
-            kids.emplace_back(nodes_[std::size_t(c)].letter, std::move(built[std::size_t(c)]));
-        std::sort(kids.begin(), kids.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        built[u] = makeNode(lists_[own_[u]], std::move(kids));
-    }
-    return std::move(built[0]);
+    std::sort(alphabet.begin(), alphabet.end());
+    for (std::size_t i = 0; i < alphabet.size(); ++i)
+        labels.set(alphabet[i], std::uint32_t(i + 1));
+    labels.shrink();
 }
 
 Patterns TrieBuilder::finish() {
-    if (auto flat = freeze()) return PatternsAccess::flat(std::move(flat), 0);
-    return persistent();
+    return PatternsAccess::flat(freeze(), 0);
 }
 
 const FlatTrie* flatRoot(const Patterns& trie) noexcept {
@@ -267,8 +279,7 @@ std::shared_ptr<const FlatTrie> flatForm(const Patterns& trie) {
             stack.push_back({c, builder.child(item.node, letter)});
         });
     }
-    const Patterns compiled = builder.finish();
-    return flatRoot(compiled) != nullptr ? PatternsAccess::flatOf(compiled) : nullptr;
+    return PatternsAccess::flatOf(builder.finish());
 }
 
 }  // namespace Text::Hyphenation::detail
