@@ -4,6 +4,7 @@
 // with en.txt, de.txt and hu.txt, one word per line; see bench/compare).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 
 #include "BaselineTextMode.hpp"
 #include "Text/Hyphenation/Hyphenation.hpp"
+#include "Text/Hyphenation/detail/CompiledTables.hpp"
 #include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
 
@@ -137,15 +139,27 @@ void BM_LibhyphenLoad(benchmark::State& state, const char* file) {
 }
 #endif
 
+// What the first request for a ready-made language costs: its hyphenator
+// over the compiled tables, and one word hyphenated with it.
 void BM_FirstUse(benchmark::State& state, Language x) {
-    const std::string text = detail::readEmbeddedBytes(detail::languageFileName(x, "pat"));
-    const auto patterns = std::size_t(std::count(text.begin(), text.end(), '\n'));
+    for (auto _ : state) {
+        const Hyphenator h = detail::compiledHyphenator(x);
+        benchmark::DoNotOptimize(hyphenationPoints(h, U"hyphenation"));
+    }
+}
+
+// The same from the language's text (a build without compiled tables).
+void BM_FirstUseFromText(benchmark::State& state, Language x) {
     for (auto _ : state) benchmark::DoNotOptimize(loadHyphenator(x));
-    state.counters["patterns/s"] =
-        benchmark::Counter(double(state.iterations() * patterns), benchmark::Counter::kIsRate);
 }
 
 void BM_AllLanguages(benchmark::State& state) {
+    for (auto _ : state)
+        for (Language x : enumFrom(firstLanguage))
+            benchmark::DoNotOptimize(detail::compiledHyphenator(x));
+}
+
+void BM_AllLanguagesFromText(benchmark::State& state) {
     for (auto _ : state)
         for (Language x : enumFrom(firstLanguage)) benchmark::DoNotOptimize(loadHyphenator(x));
 }
@@ -159,16 +173,47 @@ void BM_ParsePatterns(benchmark::State& state, Language x) {
         double(state.iterations() * std::size_t(lines)), benchmark::Counter::kIsRate);
 }
 
+std::size_t residentBytes() {
+    std::ifstream in("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    in >> pages >> resident;
+    return resident * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
+// Heap and resident memory after every ready-made language has been made
+// and has hyphenated every pattern's letters (which touches the whole of its
+// compiled tables), against the figures before.
 void BM_MemoryAllLanguages(benchmark::State& state) {
     // Heap in use, small blocks and mmap-ed large ones alike.
     auto inUse = [] {
         const struct mallinfo2 m = mallinfo2();
         return m.uordblks + m.hblkhd;
     };
-    const std::size_t before = inUse();
-    for (auto _ : state)
-        for (Language x : enumFrom(firstLanguage)) benchmark::DoNotOptimize(&languageHyphenator(x));
+    std::vector<std::vector<std::u32string>> words;
+    for (Language x : enumFrom(firstLanguage)) {
+        std::vector<std::u32string> own;
+        std::u32string w;
+        for (char32_t c : decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "pat")))) {
+            if (c == U'\n') {
+                own.push_back(w);
+                w.clear();
+            } else if (c != U'.' && (c < U'0' || c > U'9')) {
+                w.push_back(c);
+            }
+        }
+        words.push_back(std::move(own));
+    }
+    malloc_trim(0);
+    const std::size_t before = inUse(), residentBefore = residentBytes();
+    std::vector<std::size_t> out;
+    for (auto _ : state) {
+        for (Language x : enumFrom(firstLanguage)) {
+            const Hyphenator& h = languageHyphenator(x);
+            for (const std::u32string& w : words[std::size_t(x)]) hyphenationPoints(h, w, out);
+        }
+    }
     state.counters["heap MB"] = double(inUse() - before) / 1e6;
+    state.counters["resident MB"] = double(residentBytes() - residentBefore) / 1e6;
 }
 
 // Documents from HYPHENATION_BENCH_DOCS: prose.txt (plain English prose) and
@@ -287,7 +332,11 @@ BENCHMARK_CAPTURE(BM_LibhyphenLoad, hu, "/usr/share/hyphen/hyph_hu_HU.dic")
 BENCHMARK_CAPTURE(BM_FirstUse, en, Language::English_US)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstUse, de, Language::German_1996)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstUse, hu, Language::Hungarian)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstUseFromText, en, Language::English_US)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstUseFromText, de, Language::German_1996)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstUseFromText, hu, Language::Hungarian)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllLanguages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllLanguagesFromText)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ParsePatterns, hu, Language::Hungarian)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

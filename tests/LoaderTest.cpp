@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <map>
 
 #include "TestSupport.hpp"
+#include "Text/Hyphenation/detail/CompiledTables.hpp"
+#include "Text/Hyphenation/detail/Core.hpp"
 #include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
 
@@ -184,5 +188,99 @@ TEST(Loader, ReadyMadeValuesAreSharedAndFreshOnesAreNot) {
     EXPECT_EQ(a.hyphenatorPatterns(), b.hyphenatorPatterns());
     EXPECT_EQ(a.hyphenatorExceptions(), english_US().hyphenatorExceptions());
 }
+
+namespace compiled_tables {
+
+using detail::FlatTrie;
+
+template <class T>
+std::vector<T> copyOf(std::span<const T> s) {
+    return std::vector<T>(s.begin(), s.end());
+}
+
+void expectSameTrie(const FlatTrie& a, const FlatTrie& b) {
+    EXPECT_EQ(a.wide, b.wide);
+    EXPECT_EQ(a.wideCodes, b.wideCodes);
+    EXPECT_EQ(copyOf(a.slots), copyOf(b.slots));
+    EXPECT_EQ(copyOf(a.mergedWide), copyOf(b.mergedWide));
+    EXPECT_EQ(copyOf(a.ownWide), copyOf(b.ownWide));
+    ASSERT_EQ(a.lists.size(), b.lists.size());
+    for (std::size_t i = 0; i < a.lists.size(); ++i) {
+        EXPECT_EQ(a.lists[i].offset, b.lists[i].offset);
+        EXPECT_EQ(a.lists[i].skip, b.lists[i].skip);
+        EXPECT_EQ(a.lists[i].length, b.lists[i].length);
+    }
+    EXPECT_EQ(copyOf(a.pool), copyOf(b.pool));
+    EXPECT_EQ(copyOf(a.widePool), copyOf(b.widePool));
+    EXPECT_EQ(copyOf(a.values), copyOf(b.values));
+    EXPECT_EQ(copyOf(a.alphabet), copyOf(b.alphabet));
+    EXPECT_EQ(a.longestList, b.longestList);
+    EXPECT_EQ(a.dotLabel, b.dotLabel);
+    EXPECT_EQ(a.zeroCode, b.zeroCode);
+}
+
+// The words a language's tables are checked on: every pattern's letters
+// (which reach every path of the trie), every exception, every character of
+// the character file alone and in capitals, and the sample sentences.
+std::vector<std::u32string> wordsOf(Language x, const Hyphenator& h) {
+    std::vector<std::u32string> out;
+    const std::u32string pat =
+        detail::readEmbeddedFile(decodeUtf8(detail::languageFileName(x, "pat")));
+    std::u32string letters;
+    for (char32_t c : pat) {
+        if (c == U'\n') {
+            out.push_back(letters);
+            letters.clear();
+        } else if (c != U'.' && (c < U'0' || c > U'9')) {
+            letters.push_back(c);
+        }
+    }
+    for (const auto& [word, scores] : h.hyphenatorExceptions().entries()) out.push_back(word);
+    const std::u32string chars = languageCharacters(x);
+    for (char32_t c : chars) out.emplace_back(1, c);
+    out.push_back(chars);
+    std::u32string upper;
+    for (char32_t c : chars)
+        if (h.hyphenatorChars()(c) != c) upper.push_back(c);
+    out.push_back(upper + upper);
+    std::ifstream in(HYPHENATION_TEST_DATA "/multilingual.txt");
+    for (std::string word; in >> word;) out.push_back(u32(word));
+    return out;
+}
+
+TEST(CompiledTables, EveryLanguageEqualsItsTablesBuiltFromText) {
+    if (!detail::kCompiledLanguages[0].present) GTEST_SKIP() << "built without compiled tables";
+    for (Language x : enumFrom(firstLanguage)) {
+        SCOPED_TRACE(show(x));
+        const Hyphenator& compiled = languageHyphenator(x);
+        const Hyphenator loaded = loadHyphenator(x);
+        const detail::HyphenatorRep& c = compiled.rep();
+        const detail::HyphenatorRep& l = loaded.rep();
+        // The trie is used in place, not rebuilt.
+        ASSERT_EQ(c.flat->storage, nullptr);
+        EXPECT_EQ(c.flat->slots.data(), detail::kCompiledLanguages[std::size_t(x)].slots.data());
+        expectSameTrie(*c.flat, *l.flat);
+        EXPECT_EQ(compiled.hyphenatorExceptions(), loaded.hyphenatorExceptions());
+        EXPECT_EQ(c.leftMin, l.leftMin);
+        EXPECT_EQ(c.rightMin, l.rightMin);
+        EXPECT_TRUE(c.composed && l.composed);
+        EXPECT_EQ(std::memcmp(c.exceptionFilter, l.exceptionFilter, sizeof c.exceptionFilter), 0);
+        const std::vector<std::u32string> words = wordsOf(x, loaded);
+        for (const std::u32string& w : words) {
+            for (char32_t ch : w) {
+                ASSERT_EQ(c.wordLabels(ch), l.wordLabels(ch)) << u8(w);
+                ASSERT_EQ(c.flat->labels(ch), l.flat->labels(ch)) << u8(w);
+                ASSERT_EQ(compiled.hyphenatorChars()(ch), loaded.hyphenatorChars()(ch));
+            }
+            ASSERT_EQ(hyphenationPoints(compiled, w), hyphenationPoints(loaded, w)) << u8(w);
+            ASSERT_EQ(lookupPattern(w, compiled.hyphenatorPatterns()),
+                      lookupPattern(w, loaded.hyphenatorPatterns()))
+                << u8(w);
+        }
+        EXPECT_GT(words.size(), 20U);
+    }
+}
+
+}  // namespace compiled_tables
 
 }  // namespace

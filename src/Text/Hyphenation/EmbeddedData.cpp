@@ -14,6 +14,12 @@ namespace Text::Hyphenation::detail {
 extern const EmbeddedFile kEmbeddedFiles[];
 extern const std::size_t kEmbeddedFileCount;
 
+#ifndef TEXT_HYPHENATION_LANGUAGES_OPTION
+#define TEXT_HYPHENATION_LANGUAGES_OPTION "all"
+#endif
+extern const std::string_view kEmbeddedLanguagesOption;
+constinit const std::string_view kEmbeddedLanguagesOption = TEXT_HYPHENATION_LANGUAGES_OPTION;
+
 std::span<const EmbeddedFile> embeddedFiles() noexcept {
     return {kEmbeddedFiles, kEmbeddedFileCount};
 }

@@ -12,6 +12,26 @@ void throwMalformed(std::u32string_view word) {
 
 }  // namespace detail
 
+namespace detail {
+
+void completeRep(HyphenatorRep& rep) {
+    if (!rep.chars) rep.chars = [](char32_t c) { return c; };
+    if (rep.flat == nullptr) rep.flat = flatForm(rep.patterns);
+    rep.charMap = rep.chars.target<CharMap>();
+    if (rep.charMap == nullptr) return;
+    const FlatTrie& t = *rep.flat;
+    if (!rep.composed) rep.wordLabels = composeLabels(*rep.charMap, t);
+    rep.composed = true;
+    for (const auto& [word, scores] : rep.exceptions.entries()) {
+        if (word.empty()) continue;
+        const unsigned bit = exceptionFilterBit(word.size(), t.labels(word.front()),
+                                                t.labels(word.back()));
+        rep.exceptionFilter[bit >> 6] |= std::uint64_t(1) << (bit & 63U);
+    }
+}
+
+}  // namespace detail
+
 Hyphenator::Hyphenator(CharFunction chars, Patterns patterns, Exceptions exceptions,
                        std::int64_t leftMin, std::int64_t rightMin) {
     auto rep = std::make_shared<detail::HyphenatorRep>();
@@ -20,20 +40,7 @@ Hyphenator::Hyphenator(CharFunction chars, Patterns patterns, Exceptions excepti
     rep->exceptions = std::move(exceptions);
     rep->leftMin = leftMin;
     rep->rightMin = rightMin;
-    if (!rep->chars) rep->chars = [](char32_t c) { return c; };
-    rep->flat = detail::flatForm(rep->patterns);
-    rep->charMap = rep->chars.target<detail::CharMap>();
-    if (rep->charMap != nullptr) {
-        const detail::FlatTrie& t = *rep->flat;
-        rep->wordLabels = detail::composeLabels(*rep->charMap, t);
-        rep->composed = true;
-        for (const auto& [word, scores] : rep->exceptions.entries()) {
-            if (word.empty()) continue;
-            const unsigned bit = detail::exceptionFilterBit(word.size(), t.labels(word.front()),
-                                                            t.labels(word.back()));
-            rep->exceptionFilter[bit >> 6] |= std::uint64_t(1) << (bit & 63U);
-        }
-    }
+    detail::completeRep(*rep);
     rep_ = std::move(rep);
 }
 

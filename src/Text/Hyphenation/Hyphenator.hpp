@@ -28,7 +28,8 @@ using CharFunction = std::function<char32_t(char32_t)>;
 
 namespace detail {
 struct HyphenatorRep;
-}
+struct HyphenatorAccess;
+}  // namespace detail
 
 /// The hyphenation rules of one language: a normalisation, a pattern trie, an
 /// exception table and the least number of characters in front of the first
@@ -56,6 +57,8 @@ class TEXT_HYPHENATION_API Hyphenator {
     [[nodiscard]] const detail::HyphenatorRep& rep() const noexcept { return *rep_; }
 
   private:
+    friend struct detail::HyphenatorAccess;
+    Hyphenator() = default;
     std::shared_ptr<const detail::HyphenatorRep> rep_;
 };
 

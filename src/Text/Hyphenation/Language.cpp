@@ -4,13 +4,17 @@
 #include <array>
 #include <mutex>
 #include <new>
+#include <tuple>
 #include <utility>
 
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/CharMap.hpp"
+#include "Text/Hyphenation/detail/CompiledTables.hpp"
+#include "Text/Hyphenation/detail/Core.hpp"
 #include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
+#include "Text/Hyphenation/detail/PatternNodes.hpp"
 #include "Text/Hyphenation/detail/Text.hpp"
 
 namespace Text::Hyphenation {
@@ -104,11 +108,14 @@ LanguageRange enumFromThenTo(Language x, Language y, Language z) noexcept {
     return {a, d, (a - c) / -d + 1};
 }
 
+namespace detail {
 namespace {
 bool inEnumeration(Language x) noexcept {
     return fromEnum(x) >= 0 && fromEnum(x) < std::int64_t(languageCount);
 }
 }  // namespace
+}  // namespace detail
+using detail::inEnumeration;
 
 std::string_view languageName(Language x) noexcept {
     return inEnumeration(x) ? detail::kLanguageRows[std::size_t(x)].name : std::string_view();
@@ -371,11 +378,76 @@ std::vector<std::string_view> languageTags(Language x) { return aliasesOf(x, tru
 
 std::vector<std::string_view> languageAliases(Language x) { return aliasesOf(x, false); }
 
+namespace detail {
+
+Hyphenator compiledHyphenator(Language x) {
+    const CompiledLanguage& c = kCompiledLanguages[std::size_t(x)];
+    if (!c.present) return loadHyphenator(x);
+    auto trie = std::make_shared<FlatTrie>();
+    FlatTrie& t = *trie;
+    t.wide = c.wide;
+    t.wideCodes = c.wideCodes;
+    t.slots = c.slots;
+    t.mergedWide = c.mergedWide;
+    t.ownWide = c.ownWide;
+    t.lists = c.lists;
+    t.pool = c.pool;
+    t.widePool = c.widePool;
+    t.values = c.values;
+    t.alphabet = c.alphabet;
+    t.labels = CodePointTable<std::uint32_t>::borrow(c.labels);
+    t.longestList = c.longestList;
+    t.dotLabel = c.dotLabel;
+    t.zeroCode = c.zeroCode;
+    auto rep = std::make_shared<HyphenatorRep>();
+    rep->chars = parseChars(decodeUtf8(c.chars));
+    rep->patterns = PatternsAccess::flat(trie, 0);
+    rep->exceptions = parseExceptions(decodeUtf8(c.exceptions));
+    std::tie(rep->leftMin, rep->rightMin) = languageMinimums(x);
+    rep->flat = std::move(trie);
+    rep->wordLabels = CodePointTable<std::uint32_t>::borrow(c.wordLabels);
+    rep->composed = true;
+    completeRep(*rep);
+    return HyphenatorAccess::make(std::move(rep));
+}
+
+}  // namespace detail
+
+bool languageIncluded(Language x) noexcept {
+    if (!detail::inEnumeration(x)) return false;
+    if (detail::kCompiledLanguages[std::size_t(x)].present) return true;
+    const std::string name = detail::languageFileName(x, "pat");
+    for (const detail::EmbeddedFile& f : detail::embeddedFiles())
+        if (f.name == name) return true;
+    return false;
+}
+
+namespace detail {
+
+namespace {
+
+void requireIncluded(Language x) {
+    if (languageIncluded(x)) return;
+    std::string message(languageName(x));
+    message += " (";
+    message += languageAffix(x);
+    message += ") is not in this build of the library, which was configured with "
+               "TEXT_HYPHENATION_LANGUAGES=";
+    message += kEmbeddedLanguagesOption;
+    throw Error(message);
+}
+
+}  // namespace
+
+}  // namespace detail
+
 std::string languageLicence(Language x) {
+    detail::requireIncluded(x);
     return detail::readEmbeddedBytes(detail::languageFileName(x, "lic"));
 }
 
 std::u32string languageCharacters(Language x) {
+    detail::requireIncluded(x);
     std::u32string chars =
         decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "chr")));
     std::erase(chars, U'\n');
@@ -385,6 +457,7 @@ std::u32string languageCharacters(Language x) {
 }
 
 Hyphenator loadHyphenator(Language x) {
+    detail::requireIncluded(x);
     const auto [leftMin, rightMin] = languageMinimums(x);
     auto read = [x](std::string_view kind) {
         return decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, kind)));
@@ -398,9 +471,10 @@ Hyphenator loadHyphenator(Language x) {
 
 const Hyphenator& languageHyphenator(Language x) {
     const auto i = std::size_t(x);
+    detail::requireIncluded(x);
     detail::ReadyMade& slot = detail::readyMade[i];
     std::call_once(slot.once, [&] {
-        Hyphenator built = loadHyphenator(x);
+        Hyphenator built = detail::compiledHyphenator(x);
         slot.value = ::new (static_cast<void*>(slot.storage)) Hyphenator(std::move(built));
     });
     return *slot.value;

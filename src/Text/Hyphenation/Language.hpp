@@ -274,8 +274,15 @@ TEXT_HYPHENATION_API std::ostream& operator<<(std::ostream& out, Language x);
 /// the letters that can make up a word of the language.
 [[nodiscard]] TEXT_HYPHENATION_API std::u32string languageCharacters(Language x);
 
+/// Whether this build of the library carries the data of `x`: every language
+/// unless the library was configured with a list of languages
+/// (TEXT_HYPHENATION_LANGUAGES). The functions that read a language's data
+/// throw `Error` for a language left out, naming the option.
+[[nodiscard]] TEXT_HYPHENATION_API bool languageIncluded(Language x) noexcept;
+
 /// A fresh hyphenator built from the embedded data of `x` (decompressed and
-/// parsed anew on every call). Throws `Error` if the data is damaged.
+/// parsed anew on every call): the reference form of a language's rules.
+/// Throws `Error` if the data is damaged.
 ///
 /// Its normalisation comes from the language's character file, one class per
 /// line: the first character is the normal form, each further character a
@@ -287,10 +294,14 @@ TEXT_HYPHENATION_API std::ostream& operator<<(std::ostream& out, Language x);
 /// later of its two pairs "iI" and "ıI").
 [[nodiscard]] TEXT_HYPHENATION_API Hyphenator loadHyphenator(Language x);
 
-/// The shared hyphenator of `x`, built on its first request and kept until the
-/// process ends. Safe to call from many threads: one of them builds, the others
-/// wait for that build; other languages are not held up. A failed build
-/// throws and stores nothing.
+/// The shared hyphenator of `x`, made on its first request and kept until the
+/// process ends: equal to `loadHyphenator(x)`, but over tables compiled into
+/// the library at build time, used where they lie (in read-only pages that
+/// processes share), so that it is ready in microseconds. A build configured
+/// with TEXT_HYPHENATION_COMPILED_TABLES=OFF builds it from the text instead.
+/// Safe to call from many threads: one of them builds, the others wait for
+/// that build; other languages are not held up. A failed build throws and
+/// stores nothing.
 [[nodiscard]] TEXT_HYPHENATION_API const Hyphenator& languageHyphenator(Language x);
 
 /// The shared Afrikaans hyphenator (affix "af", minimums 1 and 2).

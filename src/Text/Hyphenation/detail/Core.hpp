@@ -38,6 +38,20 @@ struct HyphenatorRep {
     std::uint64_t exceptionFilter[kExceptionFilterBits / 64] = {};  // see exceptionFilterBit
 };
 
+/// Fills in what `rep` derives from its members: the flat form (unless
+/// set), the character map, and, for a character map, the composed labels
+/// (unless `composed` is set) and the exception filter.
+void completeRep(HyphenatorRep& rep);
+
+/// Builds hyphenators around a prepared representation.
+struct HyphenatorAccess {
+    [[nodiscard]] static Hyphenator make(std::shared_ptr<const HyphenatorRep> rep) {
+        Hyphenator h;
+        h.rep_ = std::move(rep);
+        return h;
+    }
+};
+
 /// A buffer on the stack for short words, on the heap for long ones.
 template <class T, std::size_t N>
 class Scratch {
