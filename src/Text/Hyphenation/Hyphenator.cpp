@@ -28,6 +28,11 @@ void completeRep(HyphenatorRep& rep) {
                                                 t.labels(word.back()));
         rep.exceptionFilter[bit >> 6] |= std::uint64_t(1) << (bit & 63U);
     }
+    // Short words keep their scores in registers when the codes are bytes
+    // and both minimums leave the word's ends closed (the usual rules).
+    rep.masked = !t.wideCodes && rep.leftMin >= 1 && rep.rightMin >= 1 &&
+                 rep.leftMin <= std::int64_t(kMaskLetters) &&
+                 rep.rightMin <= std::int64_t(kMaskLetters);
 }
 
 }  // namespace detail

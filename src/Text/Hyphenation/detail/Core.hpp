@@ -35,6 +35,7 @@ struct HyphenatorRep {
     const CharMap* charMap = nullptr;          // set when `chars` is a character map
     bool composed = false;                     // whether `wordLabels` is filled
     CodePointTable<std::uint32_t> wordLabels;  // code point -> label of its normal form
+    bool masked = false;  // whether short words take `breakMask` (see completeRep)
     std::uint64_t exceptionFilter[kExceptionFilterBits / 64] = {};  // see exceptionFilterBit
 };
 
@@ -191,6 +192,38 @@ void rawScores(const HyphenatorRep& h, const Word& word, std::size_t hi, Use&& u
     }
 }
 
+/// Words of up to this many letters have their combined scores in registers.
+inline constexpr std::size_t kMaskLetters = FlatTrie::kMaskEntries - 2;
+
+/// The breaks of a word of 1 <= n <= kMaskLetters letters when `h.masked`:
+/// `labels[1..n]` hold the labels of the letters' normal forms, and
+/// `labels` has room for n + 6 entries. Sets bit j of `mask` for a break
+/// after j letters. Returns false, leaving `mask` alone, when the word may be
+/// an exception: the caller then takes the general path.
+[[nodiscard]] inline bool breakMask(const HyphenatorRep& h, std::uint32_t* labels, std::size_t n,
+                                    std::uint32_t& mask) noexcept {
+    const auto left = std::size_t(h.leftMin), right = std::size_t(h.rightMin);
+    if (n < left + right) {
+        mask = 0;
+        return true;
+    }
+    if (!h.exceptions.empty()) {
+        const unsigned bit = exceptionFilterBit(n, labels[1], labels[n]);
+        if ((h.exceptionFilter[bit >> 6] >> (bit & 63U) & 1U) != 0) return false;
+    }
+    const FlatTrie& t = *h.flat;
+    labels[0] = labels[n + 1] = t.dotLabel;
+    // End every walk; walks in step read up to three labels further.
+    labels[n + 2] = labels[n + 3] = labels[n + 4] = labels[n + 5] = 0;
+    // Breaks fall in [left, hi]; raw score j is combined entry j + 1, so the
+    // walks from hi + 2 on cannot matter.
+    const std::size_t hi = n - right;
+    const std::uint32_t odd = t.oddEntries(labels, hi + 2) >> 1;
+    const std::uint32_t window = ((std::uint32_t(2) << hi) - 1) & ~((std::uint32_t(1) << left) - 1);
+    mask = odd & window;
+    return true;
+}
+
 /// Calls `emit(j)` for every break position j of `word`, ascending, with the
 /// normalisation applied to each character for the lookups. `Word` is any
 /// sequence of code points with size() and operator[] (a u32string_view, or
@@ -198,6 +231,15 @@ void rawScores(const HyphenatorRep& h, const Word& word, std::size_t hi, Use&& u
 template <class Word, class Emit>
 void forEachBreak(const HyphenatorRep& h, const Word& word, Emit&& emit) {
     const std::size_t n = word.size();
+    if (h.masked && n - 1 < kMaskLetters) {
+        std::uint32_t labels[kMaskLetters + 6];
+        for (std::size_t k = 0; k < n; ++k) labels[k + 1] = h.wordLabels(word[k]);
+        std::uint32_t mask;
+        if (breakMask(h, labels, n, mask)) {
+            for (; mask != 0; mask &= mask - 1) emit(std::size_t(std::countr_zero(mask)));
+            return;
+        }
+    }
     if (n == 0 || Int128(n) < Int128(h.leftMin) + Int128(h.rightMin)) return;
     const Window w = window(n, h.leftMin, h.rightMin);
     // Breaks can only fall in [lo, hi]; when that is empty no score matters

@@ -32,7 +32,14 @@ std::uint32_t ScoreCodes::operator()(std::int64_t score) const noexcept {
 }
 
 ListPool::ListPool(FlatTrieStorage& trie, const ScoreCodes& codes) : trie_(trie), codes_(codes) {
-    trie_.lists.emplace_back();
+    ScoreRef empty;
+    if (codes_.narrow()) {
+        // The empty list sits inside the leading zeros, so that loads around
+        // it see only zeros too.
+        trie_.pool.assign(2 * kGuard, 0);
+        empty.offset = kGuard;
+    }
+    trie_.lists.push_back(empty);
 }
 
 std::uint32_t ListPool::intern(std::span<const std::int64_t> s) {
@@ -48,7 +55,7 @@ std::uint32_t ListPool::intern(std::span<const std::int64_t> s) {
     if (codes_.narrow()) {
         r.offset = std::uint32_t(trie_.pool.size());
         for (std::size_t k = r.skip; k < s.size(); ++k) trie_.pool.push_back(std::uint8_t(key_[k]));
-        while ((trie_.pool.size() - r.offset) % 16 != 0) trie_.pool.push_back(0);
+        trie_.pool.resize(trie_.pool.size() + kGuard, 0);
     } else {
         r.offset = std::uint32_t(trie_.widePool.size());
         trie_.widePool.insert(trie_.widePool.end(), key_.begin() + r.skip, key_.end());

@@ -48,11 +48,13 @@ class ScoreCodes {
 };
 
 /// Stores score lists in a flat trie's pool, each distinct list once, as
-/// codes: leading code-0 entries are not stored, and one-byte codes are
-/// zero-padded to whole 16-byte blocks so that a lookup merges 16 entries
-/// at a time.
+/// codes: leading code-0 entries are not stored, and one-byte codes have
+/// `kGuard` zero bytes on both sides (shared between neighbours), so that a
+/// lookup can load any 32 bytes around a list's start, or 16 at a time from
+/// it, and see only the list's entries and zeros.
 class ListPool {
   public:
+    static constexpr std::size_t kGuard = FlatTrie::kGuard;
     /// Starts the trie's lists with the empty list, index 0.
     ListPool(FlatTrieStorage& trie, const ScoreCodes& codes);
     /// The index of `scores`, added when new.

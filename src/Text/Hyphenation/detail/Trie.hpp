@@ -101,13 +101,18 @@ struct FlatTrie {
         }
     };
 
+    /// Zero bytes before and after every list of one-byte codes.
+    static constexpr std::size_t kGuard = 32;
+    /// The combined entries that `oddEntries` covers: words of up to 30 letters.
+    static constexpr std::size_t kMaskEntries = 32;
+
     bool wide = false;         // slots in the wide layout
     bool wideCodes = false;    // score codes of four bytes (else one)
     std::span<const std::uint64_t> slots;       // slot 0 is the root
     std::span<const std::uint32_t> mergedWide;  // wide layout: per slot, the path's merged list
     std::span<const std::uint32_t> ownWide;     // wide layout: per slot, the node's own list
     std::span<const ScoreRef> lists;            // index 0: the empty list
-    std::span<const std::uint8_t> pool;         // one-byte codes, each list padded to 16
+    std::span<const std::uint8_t> pool;         // one-byte codes, lists between kGuard zeros
     std::span<const std::uint32_t> widePool;    // four-byte codes
     std::span<const std::int64_t> values;       // code -> score
     std::span<const char32_t> alphabet;         // label - 1 -> code point, ascending
@@ -160,38 +165,133 @@ struct FlatTrie {
         return combineAs<Wide, std::uint32_t>(labelsOfWord, L, combined, starts);
     }
 
+    /// For a trie of one-byte codes and a word of L <= kMaskEntries labels
+    /// (as for `combine`, with four 0 labels behind them instead of one): bit
+    /// p is set when the combined entry p is odd, for p below `starts` (at
+    /// most L - 1); walks from `starts` on are skipped.
+    [[nodiscard]] std::uint32_t oddEntries(const std::uint32_t* __restrict labelsOfWord,
+                                           std::size_t starts) const noexcept {
+        return wide ? oddEntriesAs<Wide>(labelsOfWord, starts)
+                    : oddEntriesAs<Narrow>(labelsOfWord, starts);
+    }
+
   private:
+    template <class S>
+    [[nodiscard]] std::uint32_t mergedAt(std::uint64_t node, std::uint64_t word) const noexcept {
+        if constexpr (std::is_same_v<S, Narrow>) {
+            (void)node;
+            return Narrow::mergedOf(word);
+        } else {
+            (void)word;
+            return mergedWide[node];
+        }
+    }
+
+    /// The node that the walk from `labelsOfWord[i]` ends at, and its word.
+    template <class S>
+    [[nodiscard]] std::pair<std::uint64_t, std::uint64_t> walk(
+        const std::uint32_t* __restrict labelsOfWord, std::size_t i) const noexcept {
+        const std::uint64_t* __restrict s = slots.data();
+        std::uint64_t node = 0, word = s[0];
+        for (std::size_t k = i;; ++k) {
+            const std::uint32_t label = labelsOfWord[k];
+            const std::uint64_t t = S::baseOf(word) + label;
+            const std::uint64_t next = s[t];
+            if (S::checkOf(next) != label) break;
+            node = t;
+            word = next;
+        }
+        return {node, word};
+    }
+
+    /// Raises the two registers of combined entries to list `index` placed
+    /// at entry `at` (< kMaskEntries). The list is loaded already in place: 32
+    /// bytes from `at + skip` bytes in front of its first stored entry, where
+    /// the pool holds zeros.
+#if defined(__SSE2__)
+    void raise(__m128i& low, __m128i& high, std::size_t at, std::uint32_t index) const noexcept {
+        const ScoreRef& r = lists[index];
+        const std::size_t shift = at + r.skip;
+        // Entries from kMaskEntries on do not matter: the leading zeros stand
+        // in for such a list.
+        const std::uint8_t* v = shift < kMaskEntries ? pool.data() + r.offset - shift : pool.data();
+        low = _mm_max_epu8(low, _mm_loadu_si128(reinterpret_cast<const __m128i*>(v)));
+        high = _mm_max_epu8(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 16)));
+    }
+#endif
+
+    template <class S>
+    [[nodiscard]] std::uint32_t oddEntriesAs(const std::uint32_t* __restrict labelsOfWord,
+                                             std::size_t starts) const noexcept {
+#if defined(__SSE2__)
+        // The combined entries live in two registers.
+        __m128i low = _mm_set1_epi8(char(zeroCode)), high = low;
+        if constexpr (std::is_same_v<S, Narrow>) {
+            // Four walks at a time, in step: their loads overlap, and a walk
+            // that ends costs no branch of its own (it stops moving).
+            const std::uint64_t* __restrict s = slots.data();
+            const std::uint64_t root = s[0];
+            for (std::size_t i = 0; i < starts; i += 4) {
+                const std::uint32_t* __restrict at = labelsOfWord + i;
+                std::uint64_t w0 = root, w1 = root, w2 = root, w3 = root;
+                bool a0 = true, a1 = i + 1 < starts, a2 = i + 2 < starts, a3 = i + 3 < starts;
+                auto step = [s](std::uint64_t& w, bool& alive, std::uint32_t label) {
+                    const std::uint64_t next = s[Narrow::baseOf(w) + label];
+                    const bool ok = alive & (Narrow::checkOf(next) == label);
+                    w = ok ? next : w;
+                    alive = ok;
+                };
+                for (std::size_t d = 0; a0 | a1 | a2 | a3; ++d) {
+                    step(w0, a0, at[d]);
+                    step(w1, a1, at[d + 1]);
+                    step(w2, a2, at[d + 2]);
+                    step(w3, a3, at[d + 3]);
+                }
+                raise(low, high, i, Narrow::mergedOf(w0));
+                if (i + 1 < starts) raise(low, high, i + 1, Narrow::mergedOf(w1));
+                if (i + 2 < starts) raise(low, high, i + 2, Narrow::mergedOf(w2));
+                if (i + 3 < starts) raise(low, high, i + 3, Narrow::mergedOf(w3));
+            }
+        } else {
+            for (std::size_t i = 0; i < starts; ++i) {
+                const auto [node, word] = walk<S>(labelsOfWord, i);
+                raise(low, high, i, mergedAt<S>(node, word));
+            }
+        }
+        // The low bit of every byte, as one bit each.
+        const auto odd = [](__m128i v) {
+            return std::uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 7)));
+        };
+        return odd(low) | odd(high) << 16;
+#else
+        std::uint8_t combined[kMaskEntries];
+        std::fill(combined, combined + kMaskEntries, std::uint8_t(zeroCode));
+        for (std::size_t i = 0; i < starts; ++i) {
+            const auto [node, word] = walk<S>(labelsOfWord, i);
+            const ScoreRef& r = lists[mergedAt<S>(node, word)];
+            const std::uint8_t* v = pool.data() + r.offset;
+            for (std::size_t k = i + r.skip; k < kMaskEntries && k < i + r.length; ++k)
+                combined[k] = std::max(combined[k], v[k - i - r.skip]);
+        }
+        std::uint32_t mask = 0;
+        for (std::size_t k = 0; k < kMaskEntries; ++k) mask |= std::uint32_t(combined[k] & 1U) << k;
+        return mask;
+#endif
+    }
+
     template <class S, class Code>
     std::size_t combineAs(const std::uint32_t* __restrict labelsOfWord, std::size_t L,
                           void* __restrict out, std::size_t starts) const noexcept {
         Code* __restrict combined = static_cast<Code*>(out);
-        const std::uint64_t* __restrict s = slots.data();
-        auto mergedAt = [&](std::uint64_t node, std::uint64_t word) {
-            if constexpr (std::is_same_v<S, Narrow>) {
-                (void)node;
-                return Narrow::mergedOf(word);
-            } else {
-                (void)word;
-                return mergedWide[node];
-            }
-        };
-        const std::uint32_t rootList = mergedAt(0, s[0]);
+        const std::uint32_t rootList = mergedAt<S>(0, slots[0]);
         std::size_t end = L + lists[rootList].length;
         // One walk per start position; each step carries the word of the slot
         // it reached, so a step costs a single load. The 0 label behind the
         // word ends every walk that gets there.
         const std::size_t walks = std::min(L, starts);
         for (std::size_t i = 0; i < walks; ++i) {
-            std::uint64_t node = 0, word = s[0];
-            for (std::size_t k = i;; ++k) {
-                const std::uint32_t label = labelsOfWord[k];
-                const std::uint64_t t = S::baseOf(word) + label;
-                const std::uint64_t next = s[t];
-                if (S::checkOf(next) != label) break;
-                node = t;
-                word = next;
-            }
-            if (const std::uint32_t list = mergedAt(node, word); list != 0)
+            const auto [node, word] = walk<S>(labelsOfWord, i);
+            if (const std::uint32_t list = mergedAt<S>(node, word); list != 0)
                 end = std::max(end, apply(i, list, combined));
         }
         if (rootList != 0 && walks == L) apply(L, rootList, combined);
@@ -207,7 +307,7 @@ struct FlatTrie {
         if constexpr (std::is_same_v<Code, std::uint8_t>) {
             const std::uint8_t* v = pool.data() + r.offset;
 #if defined(__SSE2__)
-            // Lists are stored zero-padded to whole 16-byte blocks.
+            // Zeros follow every list (kGuard of them).
             for (std::size_t k = 0; k < count; k += 16) {
                 const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
                 const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
