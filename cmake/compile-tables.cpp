@@ -189,9 +189,14 @@ int main(int argc, char** argv) {
         Writer w{def, decls, prefix};
         std::ostringstream e;
         e << "{true, " << (t.wide ? "true" : "false") << ", " << (t.wideCodes ? "true" : "false");
-        e << ",\n     " << w.array<std::uint64_t>("Slots", "std::uint64_t", t.slots, "alignas(64) ");
-        e << ",\n     " << w.array<std::uint32_t>("MergedWide", "std::uint32_t", t.mergedWide);
-        e << ",\n     " << w.array<std::uint32_t>("OwnWide", "std::uint32_t", t.ownWide);
+        e << ",\n     "
+          << w.array<std::uint32_t>("NarrowSlots", "std::uint32_t", t.narrowSlots, "alignas(64) ");
+        e << ",\n     " << w.array<std::uint16_t>("NarrowMerged", "std::uint16_t", t.narrowMerged);
+        e << ",\n     " << w.array<std::uint16_t>("NarrowOwn", "std::uint16_t", t.narrowOwn);
+        e << ",\n     "
+          << w.array<std::uint64_t>("WideSlots", "std::uint64_t", t.wideSlots, "alignas(64) ");
+        e << ",\n     " << w.array<std::uint32_t>("WideMerged", "std::uint32_t", t.wideMerged);
+        e << ",\n     " << w.array<std::uint32_t>("WideOwn", "std::uint32_t", t.wideOwn);
         e << ",\n     " << w.lists(t.lists);
         e << ",\n     " << w.bytes("Pool", t.pool);
         e << ",\n     " << w.array<std::uint32_t>("WidePool", "std::uint32_t", t.widePool);

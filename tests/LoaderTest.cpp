@@ -201,9 +201,12 @@ std::vector<T> copyOf(std::span<const T> s) {
 void expectSameTrie(const FlatTrie& a, const FlatTrie& b) {
     EXPECT_EQ(a.wide, b.wide);
     EXPECT_EQ(a.wideCodes, b.wideCodes);
-    EXPECT_EQ(copyOf(a.slots), copyOf(b.slots));
-    EXPECT_EQ(copyOf(a.mergedWide), copyOf(b.mergedWide));
-    EXPECT_EQ(copyOf(a.ownWide), copyOf(b.ownWide));
+    EXPECT_EQ(copyOf(a.narrowSlots), copyOf(b.narrowSlots));
+    EXPECT_EQ(copyOf(a.narrowMerged), copyOf(b.narrowMerged));
+    EXPECT_EQ(copyOf(a.narrowOwn), copyOf(b.narrowOwn));
+    EXPECT_EQ(copyOf(a.wideSlots), copyOf(b.wideSlots));
+    EXPECT_EQ(copyOf(a.wideMerged), copyOf(b.wideMerged));
+    EXPECT_EQ(copyOf(a.wideOwn), copyOf(b.wideOwn));
     ASSERT_EQ(a.lists.size(), b.lists.size());
     for (std::size_t i = 0; i < a.lists.size(); ++i) {
         EXPECT_EQ(a.lists[i].offset, b.lists[i].offset);
@@ -258,7 +261,8 @@ TEST(CompiledTables, EveryLanguageEqualsItsTablesBuiltFromText) {
         const detail::HyphenatorRep& l = loaded.rep();
         // The trie is used in place, not rebuilt.
         ASSERT_EQ(c.flat->storage, nullptr);
-        EXPECT_EQ(c.flat->slots.data(), detail::kCompiledLanguages[std::size_t(x)].slots.data());
+        EXPECT_EQ(c.flat->narrowSlots.data(),
+                  detail::kCompiledLanguages[std::size_t(x)].narrowSlots.data());
         expectSameTrie(*c.flat, *l.flat);
         EXPECT_EQ(compiled.hyphenatorExceptions(), loaded.hyphenatorExceptions());
         EXPECT_EQ(c.leftMin, l.leftMin);

@@ -387,9 +387,12 @@ Hyphenator compiledHyphenator(Language x) {
     FlatTrie& t = *trie;
     t.wide = c.wide;
     t.wideCodes = c.wideCodes;
-    t.slots = c.slots;
-    t.mergedWide = c.mergedWide;
-    t.ownWide = c.ownWide;
+    t.narrowSlots = c.narrowSlots;
+    t.narrowMerged = c.narrowMerged;
+    t.narrowOwn = c.narrowOwn;
+    t.wideSlots = c.wideSlots;
+    t.wideMerged = c.wideMerged;
+    t.wideOwn = c.wideOwn;
     t.lists = c.lists;
     t.pool = c.pool;
     t.widePool = c.widePool;

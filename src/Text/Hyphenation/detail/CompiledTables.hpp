@@ -21,8 +21,10 @@ struct CompiledLanguage {
     bool present = false;  // whether this build compiled the language
     bool wide = false;
     bool wideCodes = false;
-    std::span<const std::uint64_t> slots;
-    std::span<const std::uint32_t> mergedWide, ownWide;
+    std::span<const std::uint32_t> narrowSlots;
+    std::span<const std::uint16_t> narrowMerged, narrowOwn;
+    std::span<const std::uint64_t> wideSlots;
+    std::span<const std::uint32_t> wideMerged, wideOwn;
     std::span<const ScoreRef> lists;
     std::span<const std::uint8_t> pool;
     std::span<const std::uint32_t> widePool;

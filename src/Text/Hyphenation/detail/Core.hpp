@@ -197,7 +197,7 @@ inline constexpr std::size_t kMaskLetters = FlatTrie::kMaskEntries - 2;
 
 /// The breaks of a word of 1 <= n <= kMaskLetters letters when `h.masked`:
 /// `labels[1..n]` hold the labels of the letters' normal forms, and
-/// `labels` has room for n + 6 entries. Sets bit j of `mask` for a break
+/// `labels` has room for n + 2 + FlatTrie::kLabelPadding entries. Sets bit j of `mask` for a break
 /// after j letters. Returns false, leaving `mask` alone, when the word may be
 /// an exception: the caller then takes the general path.
 [[nodiscard]] inline bool breakMask(const HyphenatorRep& h, std::uint32_t* labels, std::size_t n,
@@ -213,8 +213,8 @@ inline constexpr std::size_t kMaskLetters = FlatTrie::kMaskEntries - 2;
     }
     const FlatTrie& t = *h.flat;
     labels[0] = labels[n + 1] = t.dotLabel;
-    // End every walk; walks in step read up to three labels further.
-    labels[n + 2] = labels[n + 3] = labels[n + 4] = labels[n + 5] = 0;
+    // End every walk, and what walks in step read past the end.
+    for (std::size_t k = 0; k < FlatTrie::kLabelPadding; ++k) labels[n + 2 + k] = 0;
     // Breaks fall in [left, hi]; raw score j is combined entry j + 1, so the
     // walks from hi + 2 on cannot matter.
     const std::size_t hi = n - right;
@@ -232,7 +232,7 @@ template <class Word, class Emit>
 void forEachBreak(const HyphenatorRep& h, const Word& word, Emit&& emit) {
     const std::size_t n = word.size();
     if (h.masked && n - 1 < kMaskLetters) {
-        std::uint32_t labels[kMaskLetters + 6];
+        std::uint32_t labels[kMaskLetters + 2 + FlatTrie::kLabelPadding];
         for (std::size_t k = 0; k < n; ++k) labels[k + 1] = h.wordLabels(word[k]);
         std::uint32_t mask;
         if (breakMask(h, labels, n, mask)) {

@@ -15,8 +15,10 @@ namespace Text::Hyphenation::detail {
 
 /// The arrays of a flat trie built at run time.
 struct FlatTrieStorage {
-    std::vector<std::uint64_t> slots;
-    std::vector<std::uint32_t> mergedWide, ownWide;
+    std::vector<std::uint32_t> narrowSlots;
+    std::vector<std::uint16_t> narrowMerged, narrowOwn;
+    std::vector<std::uint64_t> wideSlots;
+    std::vector<std::uint32_t> wideMerged, wideOwn;
     std::vector<ScoreRef> lists;
     std::vector<std::uint8_t> pool;
     std::vector<std::uint32_t> widePool;

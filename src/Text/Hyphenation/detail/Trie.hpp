@@ -55,85 +55,84 @@ struct ScoreRef {
 /// live in storage of its own (built at run time) or in the library's
 /// read-only data (compiled at build time).
 ///
-/// A slot is one 64-bit word. A node's children sit at base + label; a slot
-/// belongs to the child with label `check` of the node whose base is slot -
-/// check (bases are unique, so the owner is unambiguous). Two layouts:
+/// A node's children sit at base + label; a slot belongs to the child with
+/// label `check` of the node whose base is slot - check (bases are unique, so
+/// the owner is unambiguous). A slot's base and check share one word, so
+/// that a walk's step is one load. Two layouts:
 ///  - narrow, for tries of up to 1,022 letters, 65,536 score lists and 2^22
-///    slots: check (10 bits), merged list (16), own list (16), base (22), so
-///    that a walk's step is one load and its end needs no other;
-///  - wide, for any other trie: check (32 bits) and base (32); merged and own
-///    lists in arrays of their own.
+///    slots: 32-bit words (check 10 bits, base 22), 16-bit list indices;
+///  - wide, for any other trie: 64-bit words (check 32 bits, base 32),
+///    32-bit list indices.
 /// Scores are stored as codes that keep their order and their parity: code 0
 /// stands below every score, and a trie whose scores are all within 0..255
 /// codes each score as itself. Codes take one byte where at most 256 are
 /// needed (any trie of up to 128 distinct scores), four bytes otherwise.
 struct FlatTrie {
-    template <unsigned BaseShift, std::uint64_t CheckMask>
+    template <class W, class I, unsigned BaseShift, W CheckMask>
     struct Layout {
+        using Word = W;
+        using Index = I;
         static constexpr unsigned kBaseShift = BaseShift;
-        static constexpr std::uint64_t kCheckMask = CheckMask;
-        static constexpr std::uint64_t kFree = CheckMask;  // the check of a free slot
+        static constexpr W kCheckMask = CheckMask;
+        static constexpr W kFree = CheckMask;                     // the check of a free slot
         static constexpr std::size_t kMaxLabels = CheckMask - 1;  // labels run from 1
-        [[nodiscard]] static constexpr std::uint64_t baseOf(std::uint64_t word) noexcept {
-            return word >> BaseShift;
+        [[nodiscard]] static constexpr W pack(std::uint64_t base, std::uint64_t check) noexcept {
+            return W(base << kBaseShift | check);
         }
-        [[nodiscard]] static constexpr std::uint64_t checkOf(std::uint64_t word) noexcept {
-            return word & CheckMask;
-        }
+        [[nodiscard]] static constexpr W baseOf(W word) noexcept { return word >> BaseShift; }
+        [[nodiscard]] static constexpr W checkOf(W word) noexcept { return word & CheckMask; }
     };
-    struct Narrow : Layout<42, 0x3FF> {
-        static constexpr unsigned kMergedShift = 10, kOwnShift = 26;
+    struct Narrow : Layout<std::uint32_t, std::uint16_t, 10, 0x3FF> {
         static constexpr std::size_t kMaxLists = 0x10000;
         static constexpr std::size_t kMaxSlots = std::size_t(1) << 22;
-        [[nodiscard]] static constexpr std::uint64_t pack(std::uint64_t base, std::uint64_t check,
-                                                          std::uint64_t merged,
-                                                          std::uint64_t own) noexcept {
-            return base << kBaseShift | own << kOwnShift | merged << kMergedShift | check;
-        }
-        [[nodiscard]] static constexpr std::uint32_t mergedOf(std::uint64_t word) noexcept {
-            return std::uint32_t(word >> kMergedShift & 0xFFFF);
-        }
     };
-    struct Wide : Layout<32, 0xFFFFFFFF> {
-        [[nodiscard]] static constexpr std::uint64_t pack(std::uint64_t base,
-                                                          std::uint64_t check) noexcept {
-            return base << kBaseShift | check;
-        }
-    };
+    using Wide = Layout<std::uint64_t, std::uint32_t, 32, 0xFFFFFFFF>;
 
     /// Zero bytes before and after every list of one-byte codes.
     static constexpr std::size_t kGuard = 32;
     /// The combined entries that `oddEntries` covers: words of up to 30 letters.
     static constexpr std::size_t kMaskEntries = 32;
+    /// The walks that `oddEntries` takes in step.
+    static constexpr std::size_t kWalksInStep = 4;
+    /// The 0 labels that `oddEntries` needs behind a word's labels: walks in
+    /// step read up to kWalksInStep - 1 labels past the one that ends them.
+    static constexpr std::size_t kLabelPadding = kWalksInStep;
 
-    bool wide = false;         // slots in the wide layout
-    bool wideCodes = false;    // score codes of four bytes (else one)
-    std::span<const std::uint64_t> slots;       // slot 0 is the root
-    std::span<const std::uint32_t> mergedWide;  // wide layout: per slot, the path's merged list
-    std::span<const std::uint32_t> ownWide;     // wide layout: per slot, the node's own list
-    std::span<const ScoreRef> lists;            // index 0: the empty list
-    std::span<const std::uint8_t> pool;         // one-byte codes, lists between kGuard zeros
-    std::span<const std::uint32_t> widePool;    // four-byte codes
-    std::span<const std::int64_t> values;       // code -> score
-    std::span<const char32_t> alphabet;         // label - 1 -> code point, ascending
-    CodePointTable<std::uint32_t> labels;       // code point -> label (0: not in the trie)
-    std::uint32_t longestList = 0;              // longest merged list
-    std::uint32_t dotLabel = 0;                 // the label of ".", the word boundary
-    std::uint32_t zeroCode = 0;                 // the code of score 0
-    std::shared_ptr<const void> storage;        // the arrays, when built at run time
+    bool wide = false;       // slots in the wide layout
+    bool wideCodes = false;  // score codes of four bytes (else one)
+    // Per slot, in the layout's widths: the word, the index of the merged
+    // list of the path from the root, the index of the node's own list. Slot
+    // 0 is the root.
+    std::span<const std::uint32_t> narrowSlots;
+    std::span<const std::uint16_t> narrowMerged, narrowOwn;
+    std::span<const std::uint64_t> wideSlots;
+    std::span<const std::uint32_t> wideMerged, wideOwn;
+    std::span<const ScoreRef> lists;          // index 0: the empty list
+    std::span<const std::uint8_t> pool;       // one-byte codes, lists between kGuard zeros
+    std::span<const std::uint32_t> widePool;  // four-byte codes
+    std::span<const std::int64_t> values;     // code -> score
+    std::span<const char32_t> alphabet;       // label - 1 -> code point, ascending
+    CodePointTable<std::uint32_t> labels;     // code point -> label (0: not in the trie)
+    std::uint32_t longestList = 0;            // longest merged list
+    std::uint32_t dotLabel = 0;               // the label of ".", the word boundary
+    std::uint32_t zeroCode = 0;               // the code of score 0
+    std::shared_ptr<const void> storage;      // the arrays, when built at run time
 
+    [[nodiscard]] std::size_t slotCount() const noexcept {
+        return wide ? wideSlots.size() : narrowSlots.size();
+    }
     [[nodiscard]] std::uint64_t baseOf(std::uint64_t slot) const noexcept {
-        return wide ? Wide::baseOf(slots[slot]) : Narrow::baseOf(slots[slot]);
+        return wide ? Wide::baseOf(wideSlots[slot]) : Narrow::baseOf(narrowSlots[slot]);
     }
     [[nodiscard]] std::uint64_t checkOf(std::uint64_t slot) const noexcept {
-        if (slot >= slots.size()) return Wide::kFree;
-        return wide ? Wide::checkOf(slots[slot]) : Narrow::checkOf(slots[slot]);
+        if (slot >= slotCount()) return Wide::kFree;
+        return wide ? Wide::checkOf(wideSlots[slot]) : Narrow::checkOf(narrowSlots[slot]);
     }
     [[nodiscard]] std::uint32_t mergedOf(std::uint64_t slot) const noexcept {
-        return wide ? mergedWide[slot] : Narrow::mergedOf(slots[slot]);
+        return wide ? wideMerged[slot] : narrowMerged[slot];
     }
     [[nodiscard]] std::uint32_t ownOf(std::uint64_t slot) const noexcept {
-        return wide ? ownWide[slot] : std::uint32_t(slots[slot] >> Narrow::kOwnShift & 0xFFFF);
+        return wide ? wideOwn[slot] : narrowOwn[slot];
     }
     /// The slot of the child of `slot` with `label`, or -1.
     [[nodiscard]] std::int64_t step(std::uint64_t slot, std::uint32_t label) const noexcept {
@@ -166,7 +165,7 @@ struct FlatTrie {
     }
 
     /// For a trie of one-byte codes and a word of L <= kMaskEntries labels
-    /// (as for `combine`, with four 0 labels behind them instead of one): bit
+    /// (as for `combine`, with kLabelPadding 0 labels behind them): bit
     /// p is set when the combined entry p is odd, for p below `starts` (at
     /// most L - 1); walks from `starts` on are skipped.
     [[nodiscard]] std::uint32_t oddEntries(const std::uint32_t* __restrict labelsOfWord,
@@ -177,31 +176,36 @@ struct FlatTrie {
 
   private:
     template <class S>
-    [[nodiscard]] std::uint32_t mergedAt(std::uint64_t node, std::uint64_t word) const noexcept {
-        if constexpr (std::is_same_v<S, Narrow>) {
-            (void)node;
-            return Narrow::mergedOf(word);
-        } else {
-            (void)word;
-            return mergedWide[node];
-        }
+    [[nodiscard]] const typename S::Word* slotsAs() const noexcept {
+        if constexpr (std::is_same_v<S, Wide>)
+            return wideSlots.data();
+        else
+            return narrowSlots.data();
+    }
+    template <class S>
+    [[nodiscard]] const typename S::Index* mergedAs() const noexcept {
+        if constexpr (std::is_same_v<S, Wide>)
+            return wideMerged.data();
+        else
+            return narrowMerged.data();
     }
 
-    /// The node that the walk from `labelsOfWord[i]` ends at, and its word.
+    /// The slot that the walk from `labelsOfWord[i]` ends at.
     template <class S>
-    [[nodiscard]] std::pair<std::uint64_t, std::uint64_t> walk(
-        const std::uint32_t* __restrict labelsOfWord, std::size_t i) const noexcept {
-        const std::uint64_t* __restrict s = slots.data();
-        std::uint64_t node = 0, word = s[0];
+    [[nodiscard]] std::size_t walk(const std::uint32_t* __restrict labelsOfWord,
+                                   std::size_t i) const noexcept {
+        const typename S::Word* __restrict s = slotsAs<S>();
+        std::size_t node = 0;
+        typename S::Word word = s[0];
         for (std::size_t k = i;; ++k) {
             const std::uint32_t label = labelsOfWord[k];
-            const std::uint64_t t = S::baseOf(word) + label;
-            const std::uint64_t next = s[t];
+            const std::size_t t = std::size_t(S::baseOf(word)) + label;
+            const typename S::Word next = s[t];
             if (S::checkOf(next) != label) break;
             node = t;
             word = next;
         }
-        return {node, word};
+        return node;
     }
 
     /// Raises the two registers of combined entries to list `index` placed
@@ -226,37 +230,40 @@ struct FlatTrie {
 #if defined(__SSE2__)
         // The combined entries live in two registers.
         __m128i low = _mm_set1_epi8(char(zeroCode)), high = low;
-        if constexpr (std::is_same_v<S, Narrow>) {
-            // Four walks at a time, in step: their loads overlap, and a walk
-            // that ends costs no branch of its own (it stops moving).
-            const std::uint64_t* __restrict s = slots.data();
-            const std::uint64_t root = s[0];
-            for (std::size_t i = 0; i < starts; i += 4) {
-                const std::uint32_t* __restrict at = labelsOfWord + i;
-                std::uint64_t w0 = root, w1 = root, w2 = root, w3 = root;
-                bool a0 = true, a1 = i + 1 < starts, a2 = i + 2 < starts, a3 = i + 3 < starts;
-                auto step = [s](std::uint64_t& w, bool& alive, std::uint32_t label) {
-                    const std::uint64_t next = s[Narrow::baseOf(w) + label];
-                    const bool ok = alive & (Narrow::checkOf(next) == label);
-                    w = ok ? next : w;
-                    alive = ok;
-                };
-                for (std::size_t d = 0; a0 | a1 | a2 | a3; ++d) {
-                    step(w0, a0, at[d]);
-                    step(w1, a1, at[d + 1]);
-                    step(w2, a2, at[d + 2]);
-                    step(w3, a3, at[d + 3]);
-                }
-                raise(low, high, i, Narrow::mergedOf(w0));
-                if (i + 1 < starts) raise(low, high, i + 1, Narrow::mergedOf(w1));
-                if (i + 2 < starts) raise(low, high, i + 2, Narrow::mergedOf(w2));
-                if (i + 3 < starts) raise(low, high, i + 3, Narrow::mergedOf(w3));
+        // kWalksInStep walks at a time, in step: their loads overlap, and a
+        // walk that ends costs no branch of its own (it stops moving).
+        using Word = typename S::Word;
+        const Word* __restrict s = slotsAs<S>();
+        const typename S::Index* __restrict merged = mergedAs<S>();
+        const Word root = s[0];
+        struct Walk {
+            Word word;
+            std::size_t node;
+            bool alive;
+        };
+        auto step = [s](Walk& w, std::uint32_t label) {
+            const std::size_t t = std::size_t(S::baseOf(w.word)) + label;
+            const Word next = s[t];
+            const bool ok = w.alive & (S::checkOf(next) == label);
+            w.word = ok ? next : w.word;
+            w.node = ok ? t : w.node;
+            w.alive = ok;
+        };
+        static_assert(kWalksInStep == 4);
+        for (std::size_t i = 0; i < starts; i += 4) {
+            const std::uint32_t* __restrict at = labelsOfWord + i;
+            Walk w0{root, 0, true}, w1{root, 0, i + 1 < starts}, w2{root, 0, i + 2 < starts},
+                w3{root, 0, i + 3 < starts};
+            for (std::size_t d = 0; w0.alive | w1.alive | w2.alive | w3.alive; ++d) {
+                step(w0, at[d]);
+                step(w1, at[d + 1]);
+                step(w2, at[d + 2]);
+                step(w3, at[d + 3]);
             }
-        } else {
-            for (std::size_t i = 0; i < starts; ++i) {
-                const auto [node, word] = walk<S>(labelsOfWord, i);
-                raise(low, high, i, mergedAt<S>(node, word));
-            }
+            raise(low, high, i, merged[w0.node]);
+            if (i + 1 < starts) raise(low, high, i + 1, merged[w1.node]);
+            if (i + 2 < starts) raise(low, high, i + 2, merged[w2.node]);
+            if (i + 3 < starts) raise(low, high, i + 3, merged[w3.node]);
         }
         // The low bit of every byte, as one bit each.
         const auto odd = [](__m128i v) {
@@ -267,8 +274,7 @@ struct FlatTrie {
         std::uint8_t combined[kMaskEntries];
         std::fill(combined, combined + kMaskEntries, std::uint8_t(zeroCode));
         for (std::size_t i = 0; i < starts; ++i) {
-            const auto [node, word] = walk<S>(labelsOfWord, i);
-            const ScoreRef& r = lists[mergedAt<S>(node, word)];
+            const ScoreRef& r = lists[mergedAs<S>()[walk<S>(labelsOfWord, i)]];
             const std::uint8_t* v = pool.data() + r.offset;
             for (std::size_t k = i + r.skip; k < kMaskEntries && k < i + r.length; ++k)
                 combined[k] = std::max(combined[k], v[k - i - r.skip]);
@@ -283,15 +289,15 @@ struct FlatTrie {
     std::size_t combineAs(const std::uint32_t* __restrict labelsOfWord, std::size_t L,
                           void* __restrict out, std::size_t starts) const noexcept {
         Code* __restrict combined = static_cast<Code*>(out);
-        const std::uint32_t rootList = mergedAt<S>(0, slots[0]);
+        const typename S::Index* merged = mergedAs<S>();
+        const std::uint32_t rootList = merged[0];
         std::size_t end = L + lists[rootList].length;
         // One walk per start position; each step carries the word of the slot
         // it reached, so a step costs a single load. The 0 label behind the
         // word ends every walk that gets there.
         const std::size_t walks = std::min(L, starts);
         for (std::size_t i = 0; i < walks; ++i) {
-            const auto [node, word] = walk<S>(labelsOfWord, i);
-            if (const std::uint32_t list = mergedAt<S>(node, word); list != 0)
+            if (const std::uint32_t list = merged[walk<S>(labelsOfWord, i)]; list != 0)
                 end = std::max(end, apply(i, list, combined));
         }
         if (rootList != 0 && walks == L) apply(L, rootList, combined);

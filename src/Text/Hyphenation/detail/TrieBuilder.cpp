@@ -186,31 +186,26 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     const bool wide = A > FlatTrie::Narrow::kMaxLabels ||
                       t.lists.size() > FlatTrie::Narrow::kMaxLists ||
                       size > FlatTrie::Narrow::kMaxSlots;
-    t.slots.assign(size, wide ? FlatTrie::Wide::kFree : FlatTrie::Narrow::kFree);
-    auto checkOf = [&](std::uint64_t slot) -> std::uint64_t {
-        const std::uint32_t c = placer.check(slot);
-        if (c != BasePlacer::kFree) return c;
-        return wide ? FlatTrie::Wide::kFree : FlatTrie::Narrow::kFree;
-    };
-    if (wide) {
-        t.mergedWide.assign(size, 0);
-        t.ownWide.assign(size, 0);
-        for (std::size_t i = 0; i < size; ++i) t.slots[i] = FlatTrie::Wide::pack(0, checkOf(i));
-    } else {
-        for (std::size_t i = 0; i < size; ++i)
-            t.slots[i] = FlatTrie::Narrow::pack(0, checkOf(i), 0, 0);
-    }
-    for (std::uint32_t u : order) {
-        const std::uint64_t s = slotOf[u], base = std::uint64_t(baseOf[u]);
-        const std::uint32_t own = ownIndex[own_[u]];
-        if (wide) {
-            t.slots[s] = FlatTrie::Wide::pack(base, checkOf(s));
-            t.mergedWide[s] = merged[u];
-            t.ownWide[s] = own;
-        } else {
-            t.slots[s] = FlatTrie::Narrow::pack(base, checkOf(s), merged[u], own);
+    auto pack = [&](auto layout, auto& slots, auto& mergedOf, auto& ownOf) {
+        using S = decltype(layout);
+        slots.assign(size, S::kFree);
+        mergedOf.assign(size, 0);
+        ownOf.assign(size, 0);
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::uint32_t c = placer.check(i);
+            slots[i] = S::pack(0, c == BasePlacer::kFree ? S::kFree : c);
         }
-    }
+        for (std::uint32_t u : order) {
+            const std::uint64_t s = slotOf[u];
+            slots[s] = S::pack(std::uint64_t(baseOf[u]), S::checkOf(slots[s]));
+            mergedOf[s] = typename S::Index(merged[u]);
+            ownOf[s] = typename S::Index(ownIndex[own_[u]]);
+        }
+    };
+    if (wide)
+        pack(FlatTrie::Wide{}, t.wideSlots, t.wideMerged, t.wideOwn);
+    else
+        pack(FlatTrie::Narrow{}, t.narrowSlots, t.narrowMerged, t.narrowOwn);
     t.values = codes.values();
     t.lists.shrink_to_fit();
     t.pool.shrink_to_fit();
@@ -218,9 +213,12 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     FlatTrie& f = *trie;
     f.wide = wide;
     f.wideCodes = !codes.narrow();
-    f.slots = t.slots;
-    f.mergedWide = t.mergedWide;
-    f.ownWide = t.ownWide;
+    f.narrowSlots = t.narrowSlots;
+    f.narrowMerged = t.narrowMerged;
+    f.narrowOwn = t.narrowOwn;
+    f.wideSlots = t.wideSlots;
+    f.wideMerged = t.wideMerged;
+    f.wideOwn = t.wideOwn;
     f.lists = t.lists;
     f.pool = t.pool;
     f.widePool = t.widePool;
