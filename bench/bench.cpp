@@ -91,6 +91,52 @@ void BM_Utf8Points(benchmark::State& state, std::string name) {
     points(state, languageOf(name), words(name).utf8);
 }
 
+void BM_Utf8Hyphenate(benchmark::State& state, std::string name) {
+    const WordList& list = words(name);
+    const Hyphenator& h = languageOf(name);
+    for (auto _ : state) {
+        for (const auto& w : list.utf8) benchmark::DoNotOptimize(hyphenate(h, std::string_view(w)));
+    }
+    perWord(state, list.utf8.size());
+}
+
+// Tries past the narrow layout's limits, on the English list: English rules
+// with 1,500 more letters (each with patterns of its own), with one score of
+// 301, and the union of every language's trie.
+const Hyphenator& noCliff(const std::string& kind) {
+    static std::map<std::string, Hyphenator> made;
+    auto it = made.find(kind);
+    if (it != made.end()) return it->second;
+    const Hyphenator& en = english_US();
+    Patterns patterns;
+    if (kind == "letters") {
+        std::u32string text =
+            decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(Language::English_US, "pat")));
+        for (char32_t c = 0x4E00; c < 0x4E00 + 1500; ++c) {
+            text += U"1";
+            text += c;
+            text += U"\na";
+            text += c;
+            text += U"3\n";
+        }
+        patterns = parsePatterns(text);
+    } else if (kind == "score") {
+        const Patterns ph(Scores{}, {{U'p', Patterns(Scores{}, {{U'h', Patterns(Scores{0, 301, 0}, {})}})}});
+        patterns = en.hyphenatorPatterns() | ph;
+    } else {
+        std::vector<Patterns> all;
+        for (Language x : enumFrom(firstLanguage)) all.push_back(languageHyphenator(x).hyphenatorPatterns());
+        patterns = combine(all);
+    }
+    Hyphenator h(en.hyphenatorChars(), patterns, en.hyphenatorExceptions(), en.hyphenatorLeftMin(),
+                 en.hyphenatorRightMin());
+    return made.emplace(kind, std::move(h)).first->second;
+}
+
+void BM_NoCliff(benchmark::State& state, std::string kind) {
+    points(state, noCliff(kind), words("en").codePoints);
+}
+
 #ifdef HYPHENATION_BENCH_LIBHYPHEN
 void BM_Libhyphen(benchmark::State& state, std::string name) {
     const WordList& list = words(name);
@@ -318,6 +364,12 @@ BENCHMARK_CAPTURE(BM_Hyphenate, hu, std::string("hu"))->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_Utf8Points, en, std::string("en"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Utf8Points, de, std::string("de"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Utf8Points, hu, std::string("hu"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Utf8Hyphenate, en, std::string("en"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Utf8Hyphenate, de, std::string("de"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Utf8Hyphenate, hu, std::string("hu"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NoCliff, letters, std::string("letters"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NoCliff, score, std::string("score"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NoCliff, union, std::string("union"))->Unit(benchmark::kMillisecond);
 #ifdef HYPHENATION_BENCH_LIBHYPHEN
 BENCHMARK_CAPTURE(BM_Libhyphen, en, std::string("en"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Libhyphen, de, std::string("de"))->Unit(benchmark::kMillisecond);

@@ -204,7 +204,8 @@ int main(int argc, char** argv) {
         e << ",\n     " << w.array<char32_t>("Alphabet", "char32_t", t.alphabet);
         e << ",\n     " << w.table("Labels", t.labels.parts());
         e << ",\n     " << w.table("WordLabels", rep.wordLabels.parts());
-        e << ",\n     " << t.longestList << ", " << t.dotLabel << ", " << t.zeroCode;
+        e << ",\n     " << t.longestList << ", " << t.dotLabel << ", " << t.zeroCode << ", "
+          << t.endedBase;
         e << ",\n     " << quoted(detail::readEmbeddedBytes(detail::languageFileName(x, "chr")));
         e << ",\n     " << quoted(detail::readEmbeddedBytes(detail::languageFileName(x, "hyp")))
           << "}";

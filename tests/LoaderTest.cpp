@@ -220,6 +220,7 @@ void expectSameTrie(const FlatTrie& a, const FlatTrie& b) {
     EXPECT_EQ(a.longestList, b.longestList);
     EXPECT_EQ(a.dotLabel, b.dotLabel);
     EXPECT_EQ(a.zeroCode, b.zeroCode);
+    EXPECT_EQ(a.endedBase, b.endedBase);
 }
 
 // The words a language's tables are checked on: every pattern's letters

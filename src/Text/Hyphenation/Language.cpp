@@ -402,6 +402,7 @@ Hyphenator compiledHyphenator(Language x) {
     t.longestList = c.longestList;
     t.dotLabel = c.dotLabel;
     t.zeroCode = c.zeroCode;
+    t.endedBase = c.endedBase;
     auto rep = std::make_shared<HyphenatorRep>();
     rep->chars = parseChars(decodeUtf8(c.chars));
     rep->patterns = PatternsAccess::flat(trie, 0);

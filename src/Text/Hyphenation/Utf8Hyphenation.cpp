@@ -1,5 +1,6 @@
 #include "Text/Hyphenation/Utf8Hyphenation.hpp"
 
+#include <bit>
 #include <cstdint>
 
 #include "Text/Hyphenation/detail/Core.hpp"
@@ -32,12 +33,34 @@ void forEachDecodedBreak(const Hyphenator& h, const unsigned char* bytes, std::s
                          [&](std::size_t j) { emit(std::size_t(offsets[j])); });
 }
 
-// Reports the breaks of `utf8` as byte offsets. An ASCII word is read in
-// place; other words are decoded once.
+// Reports the breaks of `utf8` as byte offsets. A short word is decoded and
+// labelled in one pass; a longer ASCII word is read in place; other words
+// are decoded once.
 template <class Emit>
 void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
+    const detail::HyphenatorRep& rep = h.rep();
+    constexpr std::size_t kLetters = detail::kMaskLetters;
+    if (rep.masked && size - 1 < 4 * kLetters) {
+        std::uint32_t labels[kLetters + 2 + detail::FlatTrie::kLabelPadding];
+        std::uint8_t offsets[kLetters];  // byte offset of each character
+        std::size_t n = 0, at = 0;
+        while (at < size && n < kLetters) {
+            offsets[n] = std::uint8_t(at);
+            char32_t cp = bytes[at];
+            if (cp < 0x80)
+                ++at;
+            else
+                at += detail::decodeOne(bytes, size, at, cp);
+            labels[++n] = rep.wordLabels(cp);
+        }
+        std::uint32_t mask;
+        if (at == size && detail::breakMask(rep, labels, n, mask)) {
+            for (; mask != 0; mask &= mask - 1) emit(std::size_t(offsets[std::countr_zero(mask)]));
+            return;
+        }
+    }
     unsigned char any = 0;
     for (std::size_t at = 0; at < size; ++at) any |= bytes[at];
     if (any < 0x80) {

@@ -35,6 +35,7 @@ struct CompiledLanguage {
     std::uint32_t longestList = 0;
     std::uint32_t dotLabel = 0;
     std::uint32_t zeroCode = 0;
+    std::uint32_t endedBase = 0;
     std::string_view chars;       // the character file, UTF-8
     std::string_view exceptions;  // the exception file, UTF-8
 };

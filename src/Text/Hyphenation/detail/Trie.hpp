@@ -116,6 +116,7 @@ struct FlatTrie {
     std::uint32_t longestList = 0;            // longest merged list
     std::uint32_t dotLabel = 0;               // the label of ".", the word boundary
     std::uint32_t zeroCode = 0;               // the code of score 0
+    std::uint32_t endedBase = 0;              // a base whose room holds only free slots
     std::shared_ptr<const void> storage;      // the arrays, when built at run time
 
     [[nodiscard]] std::size_t slotCount() const noexcept {
@@ -236,29 +237,30 @@ struct FlatTrie {
         const Word* __restrict s = slotsAs<S>();
         const typename S::Index* __restrict merged = mergedAs<S>();
         const Word root = s[0];
+        // A walk that has ended steps on from `ended`, whose room holds only
+        // free slots, and so matches nothing more.
+        const Word ended = S::pack(endedBase, S::kFree);
         struct Walk {
             Word word;
             std::size_t node;
-            bool alive;
         };
-        auto step = [s](Walk& w, std::uint32_t label) {
+        auto step = [s, ended](Walk& w, std::uint32_t label) {
             const std::size_t t = std::size_t(S::baseOf(w.word)) + label;
             const Word next = s[t];
-            const bool ok = w.alive & (S::checkOf(next) == label);
-            w.word = ok ? next : w.word;
+            const bool ok = S::checkOf(next) == label;
+            w.word = ok ? next : ended;
             w.node = ok ? t : w.node;
-            w.alive = ok;
+            return ok;
         };
         static_assert(kWalksInStep == 4);
         for (std::size_t i = 0; i < starts; i += 4) {
             const std::uint32_t* __restrict at = labelsOfWord + i;
-            Walk w0{root, 0, true}, w1{root, 0, i + 1 < starts}, w2{root, 0, i + 2 < starts},
-                w3{root, 0, i + 3 < starts};
-            for (std::size_t d = 0; w0.alive | w1.alive | w2.alive | w3.alive; ++d) {
-                step(w0, at[d]);
-                step(w1, at[d + 1]);
-                step(w2, at[d + 2]);
-                step(w3, at[d + 3]);
+            Walk w0{root, 0}, w1{i + 1 < starts ? root : ended, 0},
+                w2{i + 2 < starts ? root : ended, 0}, w3{i + 3 < starts ? root : ended, 0};
+            for (std::size_t d = 0;; ++d) {
+                const bool any = step(w0, at[d]) | step(w1, at[d + 1]) | step(w2, at[d + 2]) |
+                                 step(w3, at[d + 3]);
+                if (!any) break;
             }
             raise(low, high, i, merged[w0.node]);
             if (i + 1 < starts) raise(low, high, i + 1, merged[w1.node]);

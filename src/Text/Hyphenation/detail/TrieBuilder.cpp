@@ -181,7 +181,11 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
         if (baseOf[u] < 0) baseOf[u] = std::int64_t(placer.leafBase());
 
     // Pack each slot's words, in the narrow layout when the trie fits it.
-    const std::size_t size = std::max(placer.used(), placer.highestBase() + A + 1);
+    // Behind every node's room, A + 1 free slots: the room of a node that no
+    // step reaches, where a walk that has ended may go on stepping and match
+    // nothing.
+    const std::size_t end = std::max(placer.used(), placer.highestBase() + A + 1);
+    const std::size_t size = end + A + 1;
     if (size > std::size_t(0xFFFFFFFF)) throw std::length_error("pattern trie too large");
     const bool wide = A > FlatTrie::Narrow::kMaxLabels ||
                       t.lists.size() > FlatTrie::Narrow::kMaxLists ||
@@ -227,6 +231,7 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     for (const ScoreRef& r : t.lists) f.longestList = std::max(f.longestList, r.length);
     f.dotLabel = f.labels(U'.');
     f.zeroCode = codes.zero();
+    f.endedBase = std::uint32_t(end);
     f.storage = std::move(storage);
     return trie;
 }
