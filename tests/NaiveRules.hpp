@@ -209,7 +209,8 @@ inline std::optional<std::vector<std::size_t>> breaks(std::u32string_view word,
                                                       const std::map<char32_t, char32_t>& chars,
                                                       const Patterns& patterns,
                                                       const Exceptions& exceptions,
-                                                      std::int64_t leftMin, std::int64_t rightMin) {
+                                                      std::int64_t leftMin, std::int64_t rightMin,
+                                                      std::optional<std::size_t> longest = {}) {
     __extension__ typedef __int128 Wide;
     std::vector<std::size_t> out;
     const std::size_t n = word.size();
@@ -218,7 +219,7 @@ inline std::optional<std::vector<std::size_t>> breaks(std::u32string_view word,
     for (char32_t& c : key)
         if (auto it = chars.find(c); it != chars.end()) c = it->second;
     const auto e = exceptions.find(key);
-    const Scores raw = e != exceptions.end() ? e->second : lookupPattern(key, patterns);
+    const Scores raw = e != exceptions.end() ? e->second : lookupPattern(key, patterns, longest);
     const Wide c = Wide(n) - leftMin - rightMin + 1;
     Scores masked;
     if (leftMin > 0) {

@@ -80,6 +80,61 @@ TEST(Reference, TrieLookupMatchesTheNaiveScorerInEveryLanguage) {
     }
 }
 
+// Words around the length up to which the scores stay in registers, exception
+// words and their neighbours, under the language's own minimums and others
+// (including those that take the general path), in both encodings.
+TEST(Reference, ReadyMadeRulesMatchTheNaiveModelAtEveryLengthAndMinimum) {
+    std::mt19937 rng(30);
+    const std::pair<std::int64_t, std::int64_t> minimums[] = {{1, 1}, {2, 3}, {5, 5}, {0, 2},
+                                                              {2, 0}, {-1, 1}, {29, 1}, {30, 31}};
+    for (Language x : {Language::English_US, Language::German_1996, Language::Hungarian,
+                       Language::Greek_Poly, Language::Russian, Language::Afrikaans}) {
+        SCOPED_TRACE(show(x));
+        auto read = [x](const char* kind) {
+            return detail::readEmbeddedFile(decodeUtf8(detail::languageFileName(x, kind)));
+        };
+        const auto chars = naive::parseChars(read("chr"));
+        const NaivePatterns patterns = naiveParse(read("pat"));
+        const naive::Exceptions exceptions = naive::parseExceptions(read("hyp"));
+        const std::size_t longest = naive::longestPattern(patterns);
+        const Hyphenator& ready = languageHyphenator(x);
+        std::u32string letters = languageCharacters(x);
+        std::vector<std::u32string> words;
+        for (const auto& [word, _] : exceptions) {
+            words.push_back(word);
+            if (!word.empty()) words.push_back(word.substr(1));
+        }
+        for (std::size_t n = 1; n <= 34; ++n)
+            for (int k = 0; k < 12; ++k) {
+                std::u32string w;
+                for (std::size_t q = 0; q < n; ++q) w.push_back(letters[rng() % letters.size()]);
+                words.push_back(w);
+            }
+        auto check = [&](const Hyphenator& h, std::int64_t left, std::int64_t right) {
+            for (const std::u32string& w : words) {
+                const auto want =
+                    naive::breaks(w, chars, patterns, exceptions, left, right, longest);
+                if (!want) {
+                    EXPECT_THROW((void)hyphenationPoints(h, w), Error) << u8(w);
+                    continue;
+                }
+                ASSERT_EQ(hyphenationPoints(h, w), *want) << u8(w) << " " << left << "," << right;
+                // The UTF-8 entry reports the same breaks as byte offsets.
+                std::vector<std::size_t> bytes, got;
+                for (std::size_t j : *want) bytes.push_back(u8(w.substr(0, j)).size());
+                hyphenationPoints(h, std::string_view(u8(w)), got);
+                ASSERT_EQ(got, bytes) << u8(w);
+            }
+        };
+        const auto [left, right] = languageMinimums(x);
+        check(ready, left, right);
+        for (const auto& [l, r] : minimums)
+            check(Hyphenator(ready.hyphenatorChars(), ready.hyphenatorPatterns(),
+                             ready.hyphenatorExceptions(), l, r),
+                  l, r);
+    }
+}
+
 TEST(Reference, PersistentTriesMatchTheNaiveScorer) {
     std::mt19937 rng(7);
     const std::u32string alphabet = U"ab.c1234";
