@@ -110,8 +110,8 @@ const Hyphenator& noCliff(const std::string& kind) {
     const Hyphenator& en = english_US();
     Patterns patterns;
     if (kind == "letters") {
-        std::u32string text =
-            decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(Language::English_US, "pat")));
+        std::u32string text = decodeUtf8(
+            detail::readEmbeddedBytes(detail::languageFileName(Language::English_US, "pat")));
         for (char32_t c = 0x4E00; c < 0x4E00 + 1500; ++c) {
             text += U"1";
             text += c;
@@ -121,11 +121,13 @@ const Hyphenator& noCliff(const std::string& kind) {
         }
         patterns = parsePatterns(text);
     } else if (kind == "score") {
-        const Patterns ph(Scores{}, {{U'p', Patterns(Scores{}, {{U'h', Patterns(Scores{0, 301, 0}, {})}})}});
+        const Patterns ph(Scores{},
+                          {{U'p', Patterns(Scores{}, {{U'h', Patterns(Scores{0, 301, 0}, {})}})}});
         patterns = en.hyphenatorPatterns() | ph;
     } else {
         std::vector<Patterns> all;
-        for (Language x : enumFrom(firstLanguage)) all.push_back(languageHyphenator(x).hyphenatorPatterns());
+        for (Language x : enumFrom(firstLanguage))
+            all.push_back(languageHyphenator(x).hyphenatorPatterns());
         patterns = combine(all);
     }
     Hyphenator h(en.hyphenatorChars(), patterns, en.hyphenatorExceptions(), en.hyphenatorLeftMin(),
@@ -239,7 +241,8 @@ void BM_MemoryAllLanguages(benchmark::State& state) {
     for (Language x : enumFrom(firstLanguage)) {
         std::vector<std::u32string> own;
         std::u32string w;
-        for (char32_t c : decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "pat")))) {
+        for (char32_t c :
+             decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "pat")))) {
             if (c == U'\n') {
                 own.push_back(w);
                 w.clear();

@@ -11,10 +11,12 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "StringLiteral.hpp"
 #include "Text/Hyphenation/Hyphenation.hpp"
 #include "Text/Hyphenation/detail/CompiledTables.hpp"
 #include "Text/Hyphenation/detail/Core.hpp"
@@ -29,30 +31,6 @@ bool embedded(const std::string& name) {
     for (const detail::EmbeddedFile& f : detail::embeddedFiles())
         if (f.name == name) return true;
     return false;
-}
-
-// Octal escapes always take three digits, so no following character can be
-// read as part of one.
-void writeBytes(std::ostream& out, const unsigned char* bytes, std::size_t size) {
-    std::size_t column = 0;
-    out << "\"";
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned char c = bytes[i];
-        if (column >= 96) {
-            out << "\"\n\"";
-            column = 0;
-        }
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '?') {
-            out << char(c);
-            ++column;
-        } else {
-            char buf[5];
-            std::snprintf(buf, sizeof buf, "\\%03o", unsigned(c));
-            out << buf;
-            column += 4;
-        }
-    }
-    out << "\"";
 }
 
 template <class T>
@@ -77,11 +55,26 @@ struct Writer {
     std::ostream& def;
     std::ostream& decl;
     std::string prefix;
+    // Every array written so far, by type and bytes: languages that share
+    // data (Norwegian Bokmal and Nynorsk share their patterns) share arrays.
+    std::map<std::string, std::string>& written;
+
+    /// The name of an array of this type and these bytes written before, or
+    /// "" after noting `id` as the name of this one.
+    template <class T>
+    std::string earlier(const std::string& type, std::span<const T> v, const std::string& id) {
+        std::string key = type + ':';
+        key.append(reinterpret_cast<const char*>(v.data()), v.size_bytes());
+        const auto [it, fresh] = written.try_emplace(std::move(key), id);
+        return fresh ? std::string() : it->second;
+    }
 
     template <class T>
     std::string array(const std::string& name, const std::string& type, std::span<const T> v,
                       const char* align = "") {
         const std::string id = prefix + name;
+        if (const std::string e = earlier(type, v, id); !e.empty())
+            return "{" + e + ", " + std::to_string(v.size()) + "}";
         const std::size_t size = v.empty() ? 1 : v.size();  // no zero-length arrays
         decl << "extern const " << type << " " << id << "[" << size << "];\n";
         def << "extern const " << type << " " << id << "[" << size << "];\n"
@@ -96,6 +89,8 @@ struct Writer {
 
     std::string lists(std::span<const detail::ScoreRef> v) {
         const std::string id = prefix + "Lists";
+        if (const std::string e = earlier("ScoreRef", v, id); !e.empty())
+            return "{" + e + ", " + std::to_string(v.size()) + "}";
         decl << "extern const ScoreRef " << id << "[" << v.size() << "];\n";
         def << "extern const ScoreRef " << id << "[" << v.size() << "];\n"
             << "constinit const ScoreRef " << id << "[" << v.size() << "] = {";
@@ -108,11 +103,14 @@ struct Writer {
 
     std::string bytes(const std::string& name, std::span<const std::uint8_t> v) {
         const std::string id = prefix + name;
+        if (const std::string e = earlier("bytes", v, id); !e.empty())
+            return "{" + e + ", " + std::to_string(v.size()) + "}";
         // One more byte for the literal's closing NUL.
         decl << "extern const std::uint8_t " << id << "[" << v.size() + 1 << "];\n";
         def << "extern const std::uint8_t " << id << "[" << v.size() + 1 << "];\n"
             << "alignas(16) constinit const std::uint8_t " << id << "[" << v.size() + 1 << "] =\n";
-        writeBytes(def, v.data(), v.size());
+        generators::writeStringLiteral(
+            def, std::string_view(reinterpret_cast<const char*>(v.data()), v.size()));
         def << ";\n\n";
         return "{" + id + ", " + std::to_string(v.size()) + "}";
     }
@@ -135,15 +133,15 @@ struct Writer {
         const std::string i = array<std::uint16_t>(name + "Index", "std::uint16_t", index);
         const std::string b = array<std::uint32_t>(name + "Blocks", "std::uint32_t", blocks);
         auto ptr = [](const std::string& span) { return span.substr(1, span.find(',') - 1); };
-        return "{" + ptr(d) + ", " + ptr(i) + ", " + std::to_string(index.size()) + ", " +
-               ptr(b) + ", " + std::to_string(t.blockCount) + ", nullptr, 0, " +
-               std::to_string(t.fallback) + "}";
+        return "{" + ptr(d) + ", " + ptr(i) + ", " + std::to_string(index.size()) + ", " + ptr(b) +
+               ", " + std::to_string(t.blockCount) + ", nullptr, 0, " + std::to_string(t.fallback) +
+               "}";
     }
 };
 
 std::string quoted(std::string_view text) {
     std::ostringstream out;
-    writeBytes(out, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    generators::writeStringLiteral(out, text);
     return out.str();
 }
 
@@ -172,6 +170,7 @@ int main(int argc, char** argv) {
         "namespace Text::Hyphenation::detail::compiled {\n\n";
     std::ostringstream decls;
     std::vector<std::string> entries(languageCount, "{}");
+    std::map<std::string, std::string> written;
     for (Language x : enumFrom(firstLanguage)) {
         const std::string affix(languageAffix(x));
         if (!embedded(detail::languageFileName(x, "pat"))) continue;
@@ -186,7 +185,7 @@ int main(int argc, char** argv) {
         std::string prefix = "k";
         for (char c : affix) prefix += (c == '-') ? '_' : c;
         prefix += '_';
-        Writer w{def, decls, prefix};
+        Writer w{def, decls, prefix, written};
         std::ostringstream e;
         e << "{true, " << (t.wide ? "true" : "false") << ", " << (t.wideCodes ? "true" : "false");
         e << ",\n     "
@@ -210,8 +209,9 @@ int main(int argc, char** argv) {
         e << ",\n     " << quoted(detail::readEmbeddedBytes(detail::languageFileName(x, "hyp")))
           << "}";
         entries[std::size_t(x)] = e.str();
-        if (!writeFile(dir + "/CompiledTables-" + affix + ".cpp",
-                       head + def.str() + "}  // namespace Text::Hyphenation::detail::compiled\n")) {
+        if (!writeFile(
+                dir + "/CompiledTables-" + affix + ".cpp",
+                head + def.str() + "}  // namespace Text::Hyphenation::detail::compiled\n")) {
             std::cerr << "compile-tables: cannot write into " << dir << "\n";
             return 1;
         }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "StringLiteral.hpp"
+
 namespace {
 
 struct File {
@@ -20,29 +22,6 @@ struct File {
 std::string baseName(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Octal escapes always take three digits, so no following character can be
-// read as part of one; printable characters stay as they are.
-void writeLiteral(std::ostream& out, const std::string& bytes) {
-    std::size_t column = 0;
-    out << "    \"";
-    for (unsigned char c : bytes) {
-        if (column >= 96) {
-            out << "\"\n    \"";
-            column = 0;
-        }
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '?') {
-            out << char(c);
-            ++column;
-        } else {
-            char buf[5];
-            std::snprintf(buf, sizeof buf, "\\%03o", unsigned(c));
-            out << buf;
-            column += 4;
-        }
-    }
-    out << "\"";
 }
 
 }  // namespace
@@ -78,7 +57,7 @@ int main(int argc, char** argv) {
                "namespace Text::Hyphenation::detail {\nnamespace {\n\n";
         for (std::size_t i = 0; i < files.size(); ++i) {
             out << "// " << files[i].name << "\nconst unsigned char kData" << i << "[] =\n";
-            writeLiteral(out, files[i].bytes);
+            generators::writeStringLiteral(out, files[i].bytes, "    ");
             out << ";\n\n";
         }
         out << "template <std::size_t N>\n"

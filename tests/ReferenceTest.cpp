@@ -85,7 +85,7 @@ TEST(Reference, TrieLookupMatchesTheNaiveScorerInEveryLanguage) {
 // (including those that take the general path), in both encodings.
 TEST(Reference, ReadyMadeRulesMatchTheNaiveModelAtEveryLengthAndMinimum) {
     std::mt19937 rng(30);
-    const std::pair<std::int64_t, std::int64_t> minimums[] = {{1, 1}, {2, 3}, {5, 5}, {0, 2},
+    const std::pair<std::int64_t, std::int64_t> minimums[] = {{1, 1}, {2, 3},  {5, 5},  {0, 2},
                                                               {2, 0}, {-1, 1}, {29, 1}, {30, 31}};
     for (Language x : {Language::English_US, Language::German_1996, Language::Hungarian,
                        Language::Greek_Poly, Language::Russian, Language::Afrikaans}) {

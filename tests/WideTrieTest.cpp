@@ -104,7 +104,8 @@ std::vector<WideCase> wideCases() {
         naive::Patterns set;
         while (set.size() < 90000) {
             std::u32string letters;
-            for (int k = 3 + int(rng() % 3); k-- > 0;) letters.push_back(char32_t(U'a' + rng() % 12));
+            for (int k = 3 + int(rng() % 3); k-- > 0;)
+                letters.push_back(char32_t(U'a' + rng() % 12));
             Scores s(6);
             for (auto& v : s) v = std::int64_t(rng() % 10);
             set[letters] = s;

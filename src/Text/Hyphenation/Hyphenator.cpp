@@ -24,8 +24,8 @@ void completeRep(HyphenatorRep& rep) {
     rep.composed = true;
     for (const auto& [word, scores] : rep.exceptions.entries()) {
         if (word.empty()) continue;
-        const unsigned bit = exceptionFilterBit(word.size(), t.labels(word.front()),
-                                                t.labels(word.back()));
+        const unsigned bit =
+            exceptionFilterBit(word.size(), t.labels(word.front()), t.labels(word.back()));
         rep.exceptionFilter[bit >> 6] |= std::uint64_t(1) << (bit & 63U);
     }
     // Short words keep their scores in registers when the codes are bytes

@@ -435,8 +435,9 @@ void requireIncluded(Language x) {
     std::string message(languageName(x));
     message += " (";
     message += languageAffix(x);
-    message += ") is not in this build of the library, which was configured with "
-               "TEXT_HYPHENATION_LANGUAGES=";
+    message +=
+        ") is not in this build of the library, which was configured with "
+        "TEXT_HYPHENATION_LANGUAGES=";
     message += kEmbeddedLanguagesOption;
     throw Error(message);
 }

@@ -17,8 +17,9 @@ namespace Text::Hyphenation::detail {
 /// read-only data.
 template <class T>
 struct CodePointTableParts {
-    const T* direct = nullptr;           // 256 entries: U+0000..U+00FF
-    const std::uint16_t* index = nullptr;  // block number per 256 code points; 0: the fallback block
+    const T* direct = nullptr;  // 256 entries: U+0000..U+00FF
+    const std::uint16_t* index =
+        nullptr;  // block number per 256 code points; 0: the fallback block
     std::size_t indexSize = 0;
     const T* blocks = nullptr;  // 256 entries per block
     std::size_t blockCount = 0;

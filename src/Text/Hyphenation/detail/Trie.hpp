@@ -16,9 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -154,8 +154,8 @@ struct FlatTrie {
     /// most L) may pass it: the walks from later positions are skipped, and
     /// the length returned is then a lower bound.
     std::size_t combine(const std::uint32_t* __restrict labelsOfWord, std::size_t L,
-                        void* __restrict combined, std::size_t starts = std::size_t(-1)) const
-        noexcept {
+                        void* __restrict combined,
+                        std::size_t starts = std::size_t(-1)) const noexcept {
         if (!wide) {
             if (!wideCodes)
                 return combineAs<Narrow, std::uint8_t>(labelsOfWord, L, combined, starts);
@@ -360,7 +360,8 @@ struct PatternCursor {
             const std::uint64_t base = flat->baseOf(slot);
             for (std::size_t label = 1; label <= flat->alphabet.size(); ++label) {
                 const std::uint64_t t = base + label;
-                if (flat->checkOf(t) == label) f(flat->alphabet[label - 1], PatternCursor{nullptr, flat, t});
+                if (flat->checkOf(t) == label)
+                    f(flat->alphabet[label - 1], PatternCursor{nullptr, flat, t});
             }
         }
     }

@@ -249,14 +249,11 @@ void TrieBuilder::assignLabels(std::vector<char32_t>& alphabet,
         }
     }
     std::sort(alphabet.begin(), alphabet.end());
-    for (std::size_t i = 0; i < alphabet.size(); ++i)
-        labels.set(alphabet[i], std::uint32_t(i + 1));
+    for (std::size_t i = 0; i < alphabet.size(); ++i) labels.set(alphabet[i], std::uint32_t(i + 1));
     labels.shrink();
 }
 
-Patterns TrieBuilder::finish() {
-    return PatternsAccess::flat(freeze(), 0);
-}
+Patterns TrieBuilder::finish() { return PatternsAccess::flat(freeze(), 0); }
 
 const FlatTrie* flatRoot(const Patterns& trie) noexcept {
     return PatternsAccess::isFlat(trie) && PatternsAccess::slotOf(trie) == 0
