@@ -87,6 +87,20 @@ void BM_Hyphenate(benchmark::State& state, std::string name) {
     perWord(state, list.codePoints.size());
 }
 
+// Pieces as views into the word, into a vector that is kept.
+void BM_HyphenateViews(benchmark::State& state, std::string name) {
+    const WordList& list = words(name);
+    const Hyphenator& h = languageOf(name);
+    std::vector<std::u32string_view> out;
+    for (auto _ : state) {
+        for (const auto& w : list.codePoints) {
+            hyphenate(h, std::u32string_view(w), out);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    perWord(state, list.codePoints.size());
+}
+
 void BM_Utf8Points(benchmark::State& state, std::string name) {
     points(state, languageOf(name), words(name).utf8);
 }
@@ -364,6 +378,9 @@ BENCHMARK_CAPTURE(BM_Points, hu, std::string("hu"))->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_Hyphenate, en, std::string("en"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Hyphenate, de, std::string("de"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Hyphenate, hu, std::string("hu"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HyphenateViews, en, std::string("en"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HyphenateViews, de, std::string("de"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HyphenateViews, hu, std::string("hu"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Utf8Points, en, std::string("en"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Utf8Points, de, std::string("de"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Utf8Points, hu, std::string("hu"))->Unit(benchmark::kMillisecond);

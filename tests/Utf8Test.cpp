@@ -56,10 +56,19 @@ TEST(Utf8, PiecesAreByteSlicesThatAgreeWithCodePoints) {
             std::string joined;
             for (const auto& p : pieces) joined += p;
             ASSERT_EQ(joined, word);
-            const auto codePoints = hyphenate(*h, decodeUtf8(word));
+            const std::u32string decoded = decodeUtf8(word);
+            const auto codePoints = hyphenate(*h, decoded);
             ASSERT_EQ(pieces.size(), codePoints.size()) << word;
             for (std::size_t i = 0; i < pieces.size(); ++i)
                 ASSERT_EQ(decodeUtf8(pieces[i]), codePoints[i]) << word;
+            // The view forms cut the same pieces out of the word itself.
+            std::vector<std::string_view> byteViews;
+            hyphenate(*h, std::string_view(word), byteViews);
+            ASSERT_EQ(Bytes(byteViews.begin(), byteViews.end()), pieces) << word;
+            ASSERT_EQ(byteViews.front().data(), word.data());
+            std::vector<std::u32string_view> views;
+            hyphenate(*h, std::u32string_view(decoded), views);
+            ASSERT_EQ(std::vector<std::u32string>(views.begin(), views.end()), codePoints);
         }
     }
 }
@@ -76,6 +85,15 @@ TEST(Utf8, BreakPositionsReuseTheCallersBuffer) {
     hyphenationPoints(en, U"", out);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(out.data(), before);
+    // So do the pieces as views: cleared, refilled, the same storage.
+    std::vector<std::u32string_view> views;
+    views.reserve(16);
+    const auto* first = views.data();
+    hyphenate(en, U"hyphenation", views);
+    EXPECT_EQ(views, (std::vector<std::u32string_view>{U"hy", U"phen", U"ation"}));
+    hyphenate(en, U"", views);
+    EXPECT_EQ(views, (std::vector<std::u32string_view>{U""}));
+    EXPECT_EQ(views.data(), first);
 }
 
 }  // namespace

@@ -68,6 +68,11 @@ std::vector<std::u32string> hyphenate(const Hyphenator& h, std::u32string_view w
         word, [&](auto&& emit) { detail::forEachBreak(h.rep(), word, emit); });
 }
 
+void hyphenate(const Hyphenator& h, std::u32string_view word,
+               std::vector<std::u32string_view>& out) {
+    detail::cutViews(word, out, [&](auto&& emit) { detail::forEachBreak(h.rep(), word, emit); });
+}
+
 void hyphenationPoints(const Hyphenator& h, std::u32string_view word,
                        std::vector<std::size_t>& out) {
     out.clear();

@@ -85,6 +85,13 @@ class TEXT_HYPHENATION_API Hyphenator {
 [[nodiscard]] TEXT_HYPHENATION_API std::vector<std::u32string> hyphenate(const Hyphenator& h,
                                                                          std::u32string_view word);
 
+/// The pieces of `word` as `hyphenate` cuts them, as views into `word` (valid
+/// while the characters they view live). `out` is cleared first and reused,
+/// so a caller that keeps it allocates nothing once it has grown: the way to
+/// take pieces in a loop over many words.
+TEXT_HYPHENATION_API void hyphenate(const Hyphenator& h, std::u32string_view word,
+                                    std::vector<std::u32string_view>& out);
+
 /// The break positions of `word`: every j (1 <= j <= n) such that `hyphenate`
 /// cuts the word after its first j characters, ascending. `out` is cleared
 /// first and reused, so a caller that keeps it allocates nothing once it has

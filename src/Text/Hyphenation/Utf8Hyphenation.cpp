@@ -79,6 +79,10 @@ std::vector<std::string> hyphenate(const Hyphenator& h, std::string_view utf8) {
                                           [&](auto&& emit) { forEachByteBreak(h, utf8, emit); });
 }
 
+void hyphenate(const Hyphenator& h, std::string_view utf8, std::vector<std::string_view>& out) {
+    detail::cutViews(utf8, out, [&](auto&& emit) { forEachByteBreak(h, utf8, emit); });
+}
+
 void hyphenationPoints(const Hyphenator& h, std::string_view utf8, std::vector<std::size_t>& out) {
     out.clear();
     forEachByteBreak(h, utf8, [&](std::size_t at) { out.push_back(at); });

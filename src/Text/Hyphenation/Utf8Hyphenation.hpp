@@ -27,6 +27,11 @@ namespace Text::Hyphenation {
 [[nodiscard]] TEXT_HYPHENATION_API std::vector<std::string> hyphenate(const Hyphenator& h,
                                                                       std::string_view utf8);
 
+/// The pieces of `utf8` as byte views into it, in `out` (cleared first and
+/// reused: nothing is allocated once it has grown).
+TEXT_HYPHENATION_API void hyphenate(const Hyphenator& h, std::string_view utf8,
+                                    std::vector<std::string_view>& out);
+
 /// The break positions of `utf8` as byte offsets (each the start of the
 /// character after the break), ascending. `out` is cleared and reused.
 TEXT_HYPHENATION_API void hyphenationPoints(const Hyphenator& h, std::string_view utf8,

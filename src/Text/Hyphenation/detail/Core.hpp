@@ -284,6 +284,19 @@ template <class String, class View, class ForEach>
     return pieces;
 }
 
+/// The pieces of `word` between the break positions that `forEach(emit)`
+/// reports, as views into `word`, in `out` (cleared first).
+template <class View, class ForEach>
+void cutViews(View word, std::vector<View>& out, ForEach&& forEach) {
+    out.clear();
+    std::size_t from = 0;
+    forEach([&](std::size_t j) {
+        out.push_back(word.substr(from, j - from));
+        from = j;
+    });
+    out.push_back(word.substr(from));
+}
+
 /// `word` with `separator` at every break position that `forEach(emit)` reports.
 template <class String, class View, class ForEach>
 [[nodiscard]] String insertSeparators(View word, View separator, ForEach&& forEach) {
