@@ -250,7 +250,7 @@ struct FlatTrie {
             const bool ok = S::checkOf(next) == label;
             w.word = ok ? next : ended;
             w.node = ok ? t : w.node;
-            return ok;
+            return unsigned(ok);
         };
         static_assert(kWalksInStep == 4);
         for (std::size_t i = 0; i < starts; i += 4) {
@@ -258,9 +258,9 @@ struct FlatTrie {
             Walk w0{root, 0}, w1{i + 1 < starts ? root : ended, 0},
                 w2{i + 2 < starts ? root : ended, 0}, w3{i + 3 < starts ? root : ended, 0};
             for (std::size_t d = 0;; ++d) {
-                const bool any = step(w0, at[d]) | step(w1, at[d + 1]) | step(w2, at[d + 2]) |
-                                 step(w3, at[d + 3]);
-                if (!any) break;
+                const unsigned any = step(w0, at[d]) | step(w1, at[d + 1]) | step(w2, at[d + 2]) |
+                                     step(w3, at[d + 3]);
+                if (any == 0) break;
             }
             raise(low, high, i, merged[w0.node]);
             if (i + 1 < starts) raise(low, high, i + 1, merged[w1.node]);
