@@ -12,14 +12,19 @@ namespace Text::Hyphenation {
 
 namespace detail {
 
-Scores FlatTrie::list(std::uint32_t index) const {
-    const ScoreRef& r = lists[index];
+Scores FlatTrie::decode(const ScoreRef& r, std::span<const std::uint8_t> pool,
+                        std::span<const std::uint32_t> widePool,
+                        std::span<const std::int64_t> values, bool wideCodes) {
     Scores out(r.length, values[0]);
     for (std::size_t k = r.skip; k < r.length; ++k) {
         const std::size_t at = r.offset + (k - r.skip);
         out[k] = values[wideCodes ? widePool[at] : pool[at]];
     }
     return out;
+}
+
+Scores FlatTrie::list(std::uint32_t index) const {
+    return decode(lists[index], pool, widePool, values, wideCodes);
 }
 
 Scores PatternCursor::scores() const {

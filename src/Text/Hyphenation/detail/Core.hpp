@@ -111,6 +111,14 @@ struct Window {
     return unsigned(h >> (64 - kIndexBits));  // the best-mixed high bits: 0..1023
 }
 
+/// Whether a word of `n` letters whose first and last letters' normal forms
+/// have the labels `first` and `last` may be in `h`'s exception table.
+[[nodiscard]] inline bool mayBeException(const HyphenatorRep& h, std::size_t n, std::uint32_t first,
+                                         std::uint32_t last) noexcept {
+    const unsigned bit = exceptionFilterBit(n, first, last);
+    return (h.exceptionFilter[bit >> 6] >> (bit & 63U) & 1U) != 0;
+}
+
 /// The characters of an ASCII byte string, read in place as code points.
 struct AsciiWord {
     const unsigned char* bytes;
@@ -157,8 +165,7 @@ void rawScores(const HyphenatorRep& h, const Word& word, std::size_t hi, Use&& u
         // word that passes the filter can be an exception.
         for (std::size_t k = 0; k < n; ++k) labels[k + 1] = h.wordLabels(word[k]);
         if (!h.exceptions.empty()) {
-            const unsigned bit = exceptionFilterBit(n, labels[1], labels[n]);
-            if ((h.exceptionFilter[bit >> 6] >> (bit & 63U) & 1U) != 0) {
+            if (mayBeException(h, n, labels[1], labels[n])) {
                 Scratch<char32_t, kInlineLetters> normal(n);
                 for (std::size_t k = 0; k < n; ++k) normal[k] = (*h.charMap)(word[k]);
                 if (fromException(std::u32string_view(normal.data(), n))) return;
@@ -185,8 +192,9 @@ void rawScores(const HyphenatorRep& h, const Word& word, std::size_t hi, Use&& u
         const std::size_t end = t.combine(labels.data(), L, combined.data(), starts);
         use(RawScores{nullptr, combined.data(), nullptr, end - 2});  // without the two "."
     } else {
-        std::vector<std::uint32_t> combined(width, 0);
-        std::fill(combined.begin(), combined.begin() + std::ptrdiff_t(L), t.zeroCode);
+        Scratch<std::uint32_t, kInlineScores> combined(width);
+        std::fill(combined.data(), combined.data() + L, t.zeroCode);
+        std::fill(combined.data() + L, combined.data() + width, 0U);
         const std::size_t end = t.combine(labels.data(), L, combined.data(), starts);
         use(RawScores{nullptr, nullptr, combined.data(), end - 2});
     }
@@ -208,8 +216,7 @@ inline constexpr std::size_t kMaskLetters = FlatTrie::kMaskEntries - 2;
         return true;
     }
     if (!h.exceptions.empty()) {
-        const unsigned bit = exceptionFilterBit(n, labels[1], labels[n]);
-        if ((h.exceptionFilter[bit >> 6] >> (bit & 63U) & 1U) != 0) return false;
+        if (mayBeException(h, n, labels[1], labels[n])) return false;
     }
     const FlatTrie& t = *h.flat;
     labels[0] = labels[n + 1] = t.dotLabel;

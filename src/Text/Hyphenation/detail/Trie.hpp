@@ -129,9 +129,6 @@ struct FlatTrie {
         if (slot >= slotCount()) return Wide::kFree;
         return wide ? Wide::checkOf(wideSlots[slot]) : Narrow::checkOf(narrowSlots[slot]);
     }
-    [[nodiscard]] std::uint32_t mergedOf(std::uint64_t slot) const noexcept {
-        return wide ? wideMerged[slot] : narrowMerged[slot];
-    }
     [[nodiscard]] std::uint32_t ownOf(std::uint64_t slot) const noexcept {
         return wide ? wideOwn[slot] : narrowOwn[slot];
     }
@@ -142,6 +139,11 @@ struct FlatTrie {
     }
     /// The entries of list `index` as scores.
     [[nodiscard]] Scores list(std::uint32_t index) const;
+    /// The entries of the list `r` of the given pools as scores (also for a
+    /// trie whose arrays are still being built).
+    [[nodiscard]] static Scores decode(const ScoreRef& r, std::span<const std::uint8_t> pool,
+                                       std::span<const std::uint32_t> widePool,
+                                       std::span<const std::int64_t> values, bool wideCodes);
     /// The score of code `code`.
     [[nodiscard]] std::int64_t value(std::uint32_t code) const noexcept { return values[code]; }
 

@@ -126,13 +126,8 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     std::vector<std::uint32_t> ownIndex(lists_.size(), 0);
     for (std::size_t i = 1; i < lists_.size(); ++i) ownIndex[i] = pool.intern(lists_[i]);
     auto listOf = [&](std::uint32_t index) {
-        const ScoreRef& r = t.lists[index];
-        Scores out(r.length, codes.values()[0]);
-        for (std::size_t k = r.skip; k < r.length; ++k) {
-            const std::size_t at = r.offset + (k - r.skip);
-            out[k] = codes.values()[codes.narrow() ? t.pool[at] : t.widePool[at]];
-        }
-        return out;
+        return FlatTrie::decode(t.lists[index], t.pool, t.widePool, codes.values(),
+                                !codes.narrow());
     };
 
     // Breadth first: each node gets a base for its children, and each child
