@@ -69,12 +69,12 @@ struct Writer {
         return fresh ? std::string() : it->second;
     }
 
+    /// Writes the array (or finds an equal one) and returns its name.
     template <class T>
-    std::string array(const std::string& name, const std::string& type, std::span<const T> v,
-                      const char* align = "") {
+    std::string define(const std::string& name, const std::string& type, std::span<const T> v,
+                       const char* align = "") {
         const std::string id = prefix + name;
-        if (const std::string e = earlier(type, v, id); !e.empty())
-            return "{" + e + ", " + std::to_string(v.size()) + "}";
+        if (std::string e = earlier(type, v, id); !e.empty()) return e;
         const std::size_t size = v.empty() ? 1 : v.size();  // no zero-length arrays
         decl << "extern const " << type << " " << id << "[" << size << "];\n";
         def << "extern const " << type << " " << id << "[" << size << "];\n"
@@ -84,7 +84,14 @@ struct Writer {
         else
             writeNumbers(def, v);
         def << "\n};\n\n";
-        return "{" + id + ", " + std::to_string(v.size()) + "}";
+        return id;
+    }
+
+    /// Writes the array and returns the expression that spans it.
+    template <class T>
+    std::string array(const std::string& name, const std::string& type, std::span<const T> v,
+                      const char* align = "") {
+        return "{" + define(name, type, v, align) + ", " + std::to_string(v.size()) + "}";
     }
 
     std::string lists(std::span<const detail::ScoreRef> v) {
@@ -129,13 +136,11 @@ struct Writer {
             std::cerr << "compile-tables: code points past U+10FFFF are not expected\n";
             std::exit(1);
         }
-        const std::string d = array<std::uint32_t>(name + "Direct", "std::uint32_t", direct);
-        const std::string i = array<std::uint16_t>(name + "Index", "std::uint16_t", index);
-        const std::string b = array<std::uint32_t>(name + "Blocks", "std::uint32_t", blocks);
-        auto ptr = [](const std::string& span) { return span.substr(1, span.find(',') - 1); };
-        return "{" + ptr(d) + ", " + ptr(i) + ", " + std::to_string(index.size()) + ", " + ptr(b) +
-               ", " + std::to_string(t.blockCount) + ", nullptr, 0, " + std::to_string(t.fallback) +
-               "}";
+        const std::string d = define<std::uint32_t>(name + "Direct", "std::uint32_t", direct);
+        const std::string i = define<std::uint16_t>(name + "Index", "std::uint16_t", index);
+        const std::string b = define<std::uint32_t>(name + "Blocks", "std::uint32_t", blocks);
+        return "{" + d + ", " + i + ", " + std::to_string(index.size()) + ", " + b + ", " +
+               std::to_string(t.blockCount) + ", nullptr, 0, " + std::to_string(t.fallback) + "}";
     }
 };
 
