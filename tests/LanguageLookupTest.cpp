@@ -61,6 +61,48 @@ TEST(FindLanguage, NamesAffixesAndTags) {
         {"en-", std::nullopt},
         {"en.us", std::nullopt},
         {"de\n", std::nullopt},
+        {"de\xC3", std::nullopt},
+        // Every subtag narrows the choice: region, script and variant.
+        {"de-1901", Language::German_1901},
+        {"de-DE-1901", Language::German_1901},
+        {"de-AT-1901", Language::German_1901},
+        {"de-Latn-DE-1901", Language::German_1901},
+        {"de-CH-1901", Language::German_Swiss},
+        {"de-CH-1996", Language::German_1996},
+        {"de-DE-1996", Language::German_1996},
+        {"el-GR-polyton", Language::Greek_Poly},
+        {"el-polyton", Language::Greek_Poly},
+        {"el-GR-monoton", Language::Greek_Mono},
+        {"sr-Latn-RS", Language::Serbocroatian_Latin},
+        {"sr-Cyrl-RS", Language::Serbian_Cyrillic},
+        {"bs-Cyrl", Language::Serbocroatian_Cyrillic},
+        {"la-Latn-x-classic", Language::Latin_Classic},
+        {"en-GB-oxendict", Language::English_GB},
+        {"en-US-u-ca-gregory", Language::English_US},
+        // Chinese: only a tag that says Latin script or pinyin takes the
+        // pinyin rules.
+        {"zh", std::nullopt},
+        {"zh-CN", std::nullopt},
+        {"zh-Hans", std::nullopt},
+        {"zh-Hant-TW", std::nullopt},
+        {"zho", std::nullopt},
+        {"zh-Latn", Language::Chinese},
+        {"zh-Latn-CN", Language::Chinese},
+        {"zh-pinyin", Language::Chinese},
+        {"zh-Latn-pinyin", Language::Chinese},
+        // Native names, in their own script and in ASCII.
+        {"Deutsch", Language::German_1996},
+        {"français", Language::French},
+        {"Français", Language::French},
+        {"FRANÇAIS", Language::French},
+        {"francais", Language::French},
+        {"español", Language::Spanish},
+        {"русский", Language::Russian},
+        {"Русский", Language::Russian},
+        {"Ελληνικά", Language::Greek_Mono},
+        {"magyar", Language::Hungarian},
+        {"norsk nynorsk", Language::Norwegian_Nynorsk},
+        {"TÜRKÇE", Language::Turkish},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +115,7 @@ TEST(FindLanguage, NamesAffixesAndTags) {
             EXPECT_EQ(findLanguage(alias), x) << alias;
     }
     EXPECT_EQ(languageTags(Language::German_1996),
-              (std::vector<std::string_view>{"de", "de-de", "de-at"}));
+              (std::vector<std::string_view>{"de", "de-de", "de-at", "de-ch-1996"}));
     EXPECT_TRUE(languageTags(Language::Hungarian).empty());
 }
 

@@ -4,10 +4,12 @@
 #include <map>
 
 #include "TestSupport.hpp"
+#include "Text/Hyphenation/RunningText.hpp"
 #include "Text/Hyphenation/detail/CompiledTables.hpp"
 #include "Text/Hyphenation/detail/Core.hpp"
 #include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
+#include "Text/Hyphenation/detail/SimpleLowerCase.hpp"
 
 namespace {
 
@@ -162,6 +164,105 @@ TEST(Loader, CapitalsHyphenateAsLowerCase) {
         EXPECT_EQ(hyphenationPoints(c.language(), u32(c.word)),
                   hyphenationPoints(c.language(), u32(c.lower)));
     }
+}
+
+// The capitals that a character file forgets (characters no line lists whose
+// simple lower-case mapping is a listed letter) map as that letter and are
+// letters of the language; no other language changes.
+TEST(Loader, ForgottenCapitalsMapAsTheirLowerCaseLetter) {
+    const std::map<std::string_view, std::u32string> forgotten = {
+        {"af", U"İ\u212A"},
+        {"cs", U"İ\u212A"},
+        {"en-gb", U"İ\u212A"},
+        {"en-us", U"İ\u212A"},
+        {"eo", U"İ\u212A"},
+        {"es", U"İ\u212A"},
+        {"et", U"İ\u212A"},
+        {"eu", U"İ\u212A"},
+        {"fi", U"İ\u212A"},
+        {"fr", U"İ\u212A"},
+        {"fur", U"İ\u212A"},
+        {"gl", U"İ\u212A"},
+        {"hr", U"İ\u212A"},
+        {"hsb", U"İ\u212A"},
+        {"hu", U"İ\u212A"},
+        {"ia", U"İ\u212A"},
+        {"id", U"İ\u212A"},
+        {"is", U"İ\u212A"},
+        {"it", U"İ\u212A"},
+        {"kmr", U"İ\u212A"},
+        {"la-x-classic", U"İ\u212A"},
+        {"la", U"İ\u212A"},
+        {"lt", U"İ\u212A"},
+        {"lv", U"İ\u212A"},
+        {"nl", U"İ\u212A"},
+        {"oc", U"İ\u212A"},
+        {"pl", U"İ\u212A"},
+        {"pms", U"İ\u212A"},
+        {"pt", U"İ\u212A"},
+        {"rm", U"İ\u212A"},
+        {"ro", U"İ\u212A"},
+        {"sa", U"İ\u212A"},
+        {"sh-latn", U"İ\u212A"},
+        {"sk", U"İ\u212A"},
+        {"sl", U"İ\u212A"},
+        {"tk", U"İ\u212A"},
+        {"tr", U"İ\u212A"},
+        {"zh-latn-pinyin", U"İ\u212A"},
+        {"ca", U"İ"},
+        {"cy", U"İ"},
+        {"ga", U"İ"},
+        {"da", U"İ\u212A\u212B"},
+        {"nb", U"İ\u212A\u212B"},
+        {"nn", U"İ\u212A\u212B"},
+        {"sv", U"İ\u212A\u212B"},
+        {"de-1901", U"İẞ\u212A"},
+        {"de-1996", U"İẞ\u212A"},
+        {"de-ch-1901", U"İẞ\u212A"},
+        {"el-monoton", U"ϴ\u2126"},
+        {"el-polyton", U"ϴᾈᾉᾊᾋᾌᾍᾎᾏᾘᾙᾚᾛᾜᾝᾞᾟᾨᾩᾪᾫᾬᾭᾮᾯᾼῌῼ\u2126"},
+        {"grc", U"ϴᾈᾉᾊᾋᾌᾍᾎᾏᾘᾙᾚᾛᾜᾝᾞᾟᾨᾩᾪᾫᾬᾭᾮᾯᾼῌῼ\u2126"},
+        {"ka",
+         U"ᲐᲑᲒᲓᲔᲕᲖᲗᲘᲙᲚᲛᲜᲝᲞᲟᲠᲡᲢᲣᲤᲥᲦᲧᲨᲩᲪᲫᲬ"
+         U"ᲭᲮᲯᲰ"},
+    };
+    for (Language x : enumFrom(firstLanguage)) {
+        SCOPED_TRACE(languageName(x));
+        const std::u32string text =
+            decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "chr")));
+        const std::u32string letters = languageCharacters(x);
+        const CharFunction& chars = languageHyphenator(x).hyphenatorChars();
+        std::u32string added;
+        for (char32_t c : letters)
+            if (text.find(c) == std::u32string::npos) added.push_back(c);
+        std::u32string expected;
+        if (auto it = forgotten.find(languageAffix(x)); it != forgotten.end())
+            expected = it->second;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(u8(added), u8(expected));
+        for (char32_t c : added)
+            EXPECT_EQ(chars(c), chars(detail::simpleLowerCase(c))) << u8(std::u32string(1, c));
+    }
+    struct Case {
+        const Hyphenator& (*language)();
+        const char* word;
+        const char* lower;
+    } cases[] = {
+        {turkish, "İNGİLİZCE", "ingilizce"},
+        {turkish, "İstanbul", "istanbul"},
+        {german_1996, "STRAẞE", "straße"},
+        {greek_Poly, "ᾨδεῖον", "ᾠδεῖον"},
+        {georgian, "ᲡᲐᲥᲐᲠᲗᲕᲔᲚᲝ", "საქართველო"},
+        {danish, "\u212Brhus", "århus"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_FALSE(hyphenationPoints(c.language(), u32(c.lower)).empty());
+        EXPECT_EQ(hyphenationPoints(c.language(), u32(c.word)),
+                  hyphenationPoints(c.language(), u32(c.lower)));
+    }
+    const TextRules tr(Language::Turkish);
+    EXPECT_EQ(hyphenateText(tr, "İstanbul", {"-"}), "İs-tan-bul");
 }
 
 TEST(Loader, ValuesCarryTheTablesOfTheirLanguage) {

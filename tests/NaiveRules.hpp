@@ -11,9 +11,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "Text/Hyphenation/detail/SimpleLowerCase.hpp"
 
 namespace naive {
 
@@ -200,6 +203,14 @@ inline std::map<char32_t, char32_t> parseChars(std::u32string_view text) {
         if (line.size() == 2) pair[line[1]] = line[0];
     }
     for (const auto& [c, v] : pair) any[c] = v;
+    // A capital that no line lists maps as its listed lower-case letter.
+    std::set<char32_t> listed;
+    for (const std::u32string& line : lines(text)) listed.insert(line.begin(), line.end());
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        const char32_t lower = Text::Hyphenation::detail::simpleLowerCase(c);
+        if (lower != c && !listed.count(c) && listed.count(lower))
+            any[c] = any.count(lower) ? any[lower] : lower;
+    }
     return any;
 }
 

@@ -15,6 +15,7 @@
 #include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
 #include "Text/Hyphenation/detail/PatternNodes.hpp"
+#include "Text/Hyphenation/detail/SimpleLowerCase.hpp"
 #include "Text/Hyphenation/detail/Text.hpp"
 
 namespace Text::Hyphenation {
@@ -33,6 +34,33 @@ ReadyMade readyMade[languageCount];
 
 }  // namespace
 
+namespace {
+
+// Every character that a line of the character file lists, ascending.
+std::u32string listedCharacters(std::u32string_view text) {
+    std::u32string chars(text);
+    std::erase(chars, U'\n');
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+    return chars;
+}
+
+// The capitals that the file forgets: each character it does not list whose
+// simple lower-case mapping is a character it lists, with that character
+// (Turkish "İ" with "i"), ascending.
+std::vector<std::pair<char32_t, char32_t>> forgottenCapitals(const std::u32string& listed) {
+    std::vector<std::pair<char32_t, char32_t>> capitals;
+    auto isListed = [&](char32_t c) { return std::binary_search(listed.begin(), listed.end(), c); };
+    for (const LowerCaseRun& run : kLowerCaseRuns)
+        for (char32_t c = run.first; c <= run.last; c += run.step) {
+            const char32_t lower = simpleLowerCase(c);
+            if (!isListed(c) && isListed(lower)) capitals.emplace_back(c, lower);
+        }
+    return capitals;
+}
+
+}  // namespace
+
 CharMap parseChars(std::u32string_view text) {
     // A line of exactly two characters names the only variant of its normal
     // form ("sS", "ιΙ"); such a line outranks a longer line that also lists
@@ -45,7 +73,19 @@ CharMap parseChars(std::u32string_view text) {
         for (std::size_t k = 1; k < line.size(); ++k) anyLine.emplace_back(line[k], line[0]);
     });
     anyLine.insert(anyLine.end(), pairLine.begin(), pairLine.end());
+    const auto capitals = forgottenCapitals(listedCharacters(text));
+    if (capitals.empty()) return CharMap(anyLine);
+    // A forgotten capital normalises as its lower-case letter does.
+    const CharMap listed(anyLine);
+    for (const auto& [capital, lower] : capitals) anyLine.emplace_back(capital, listed(lower));
     return CharMap(anyLine);
+}
+
+std::u32string fileLetters(std::u32string_view text) {
+    std::u32string letters = listedCharacters(text);
+    for (const auto& capital : forgottenCapitals(letters)) letters.push_back(capital.first);
+    std::sort(letters.begin(), letters.end());
+    return letters;
 }
 
 std::string languageFileName(Language x, std::string_view kind) {
@@ -153,13 +193,19 @@ std::pair<std::int64_t, std::int64_t> languageMinimums(Language x) noexcept {
 
 namespace {
 
-std::string canonicalName(std::string_view name) {
+// Lower case (Unicode's simple mapping), "-" for "_" and " "; nothing for a
+// name that is not valid UTF-8.
+std::optional<std::string> canonicalName(std::string_view name) {
     std::string out;
     out.reserve(name.size());
-    for (char c : name) {
-        if (c == '_' || c == ' ') c = '-';
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        out.push_back(c);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
+    for (std::size_t at = 0; at < name.size();) {
+        char32_t c = 0;
+        const std::size_t n = detail::decodeOne(bytes, name.size(), at, c);
+        if (n == 1 && c >= 0x80) return std::nullopt;
+        at += n;
+        if (c == U'_' || c == U' ') c = U'-';
+        appendUtf8(out, detail::simpleLowerCase(c));
     }
     return out;
 }
@@ -175,7 +221,10 @@ struct Alias {
 using L = Language;
 constexpr AliasKind T = AliasKind::Tag, C = AliasKind::Code, N = AliasKind::Name;
 constexpr Alias kAliases[] = {
-    // BCP 47 tags.
+    // BCP 47 tags. A tag matches a rule here or an affix when their primary
+    // languages are equal and each script, region and variant of the rule is
+    // in the tag; the most specific match wins (a variant counts more than a
+    // script, a script more than a region).
     {"en", L::English_US, T},
     {"en-us", L::English_US, T},
     {"en-gb", L::English_GB, T},
@@ -190,19 +239,28 @@ constexpr Alias kAliases[] = {
     {"de-de", L::German_1996, T},
     {"de-at", L::German_1996, T},
     {"de-ch", L::German_Swiss, T},
+    // Swiss German's rules are 1901-based: 1996 spelling in Switzerland takes
+    // the language's own default.
+    {"de-ch-1996", L::German_1996, T},
     {"el", L::Greek_Mono, T},
     {"el-gr", L::Greek_Mono, T},
+    {"el-monoton", L::Greek_Mono, T},
+    {"el-polyton", L::Greek_Poly, T},
     {"sr", L::Serbian_Cyrillic, T},
     {"sr-cyrl", L::Serbian_Cyrillic, T},
     {"sr-latn", L::Serbocroatian_Latin, T},
     {"sh", L::Serbocroatian_Latin, T},
     {"bs", L::Serbocroatian_Latin, T},
+    {"bs-cyrl", L::Serbocroatian_Cyrillic, T},
     {"nb", L::Norwegian_Bokmal, T},
     {"no", L::Norwegian_Bokmal, T},
     {"nn", L::Norwegian_Nynorsk, T},
     {"la", L::Latin, T},
     {"mn", L::Mongolian, T},
-    {"zh", L::Chinese, T},
+    // Chinese text is hyphenated only where the tag says Latin script or
+    // pinyin: "zh" alone names no rules.
+    {"zh-latn", L::Chinese, T},
+    {"zh-pinyin", L::Chinese, T},
     {"am", L::Ethiopic, T},
     {"ti", L::Ethiopic, T},
     {"gez", L::Ethiopic, T},
@@ -217,8 +275,6 @@ constexpr Alias kAliases[] = {
     {"ben", L::Bengali, C},
     {"bul", L::Bulgarian, C},
     {"cat", L::Catalan, C},
-    {"zho", L::Chinese, C},
-    {"chi", L::Chinese, C},
     {"hrv", L::Croatian, C},
     {"ces", L::Czech, C},
     {"cze", L::Czech, C},
@@ -313,22 +369,112 @@ constexpr Alias kAliases[] = {
     {"castilian", L::Spanish, N},
     {"flemish", L::Dutch, N},
     {"mongol", L::Mongolian, N},
+    {"pinyin", L::Chinese, N},
+    // Native names (endonyms), in lower case, with an ASCII spelling where
+    // one is common.
+    {"afrikaans", L::Afrikaans, N},
+    {"հայերեն", L::Armenian, N},
+    {"অসমীয়া", L::Assamese, N},
+    {"euskara", L::Basque, N},
+    {"বাংলা", L::Bengali, N},
+    {"български", L::Bulgarian, N},
+    {"català", L::Catalan, N},
+    {"catala", L::Catalan, N},
+    {"hanyu-pinyin", L::Chinese, N},
+    {"ⲙⲉⲧⲣⲉⲙⲛ̀ⲭⲏⲙⲓ", L::Coptic, N},
+    {"hrvatski", L::Croatian, N},
+    {"čeština", L::Czech, N},
+    {"cestina", L::Czech, N},
+    {"dansk", L::Danish, N},
+    {"nederlands", L::Dutch, N},
+    {"esperanto", L::Esperanto, N},
+    {"eesti", L::Estonian, N},
+    {"አማርኛ", L::Ethiopic, N},
+    {"suomi", L::Finnish, N},
+    {"français", L::French, N},
+    {"francais", L::French, N},
+    {"furlan", L::Friulan, N},
+    {"galego", L::Galician, N},
+    {"ქართული", L::Georgian, N},
+    {"deutsch", L::German_1996, N},
+    {"schweizerdeutsch", L::German_Swiss, N},
+    {"ελληνικά", L::Greek_Mono, N},
+    {"ગુજરાતી", L::Gujarati, N},
+    {"हिन्दी", L::Hindi, N},
+    {"हिंदी", L::Hindi, N},
+    {"magyar", L::Hungarian, N},
+    {"íslenska", L::Icelandic, N},
+    {"islenska", L::Icelandic, N},
+    {"bahasa-indonesia", L::Indonesian, N},
+    {"gaeilge", L::Irish, N},
+    {"italiano", L::Italian, N},
+    {"ಕನ್ನಡ", L::Kannada, N},
+    {"kurmancî", L::Kurmanji, N},
+    {"kurmanci", L::Kurmanji, N},
+    {"latina", L::Latin, N},
+    {"latviešu", L::Latvian, N},
+    {"latviesu", L::Latvian, N},
+    {"lietuvių", L::Lithuanian, N},
+    {"lietuviu", L::Lithuanian, N},
+    {"മലയാളം", L::Malayalam, N},
+    {"मराठी", L::Marathi, N},
+    {"монгол", L::Mongolian, N},
+    {"norsk", L::Norwegian_Bokmal, N},
+    {"bokmål", L::Norwegian_Bokmal, N},
+    {"norsk-bokmål", L::Norwegian_Bokmal, N},
+    {"norsk-nynorsk", L::Norwegian_Nynorsk, N},
+    {"occitan", L::Occitan, N},
+    {"ଓଡ଼ିଆ", L::Oriya, N},
+    {"ਪੰਜਾਬੀ", L::Panjabi, N},
+    {"piemontèis", L::Piedmontese, N},
+    {"piemonteis", L::Piedmontese, N},
+    {"polski", L::Polish, N},
+    {"português", L::Portuguese, N},
+    {"portugues", L::Portuguese, N},
+    {"română", L::Romanian, N},
+    {"romana", L::Romanian, N},
+    {"rumantsch", L::Romansh, N},
+    {"русский", L::Russian, N},
+    {"संस्कृतम्", L::Sanskrit, N},
+    {"српски", L::Serbian_Cyrillic, N},
+    {"српскохрватски", L::Serbocroatian_Cyrillic, N},
+    {"srpskohrvatski", L::Serbocroatian_Latin, N},
+    {"slovenčina", L::Slovak, N},
+    {"slovencina", L::Slovak, N},
+    {"slovenščina", L::Slovenian, N},
+    {"slovenscina", L::Slovenian, N},
+    {"español", L::Spanish, N},
+    {"espanol", L::Spanish, N},
+    {"svenska", L::Swedish, N},
+    {"தமிழ்", L::Tamil, N},
+    {"తెలుగు", L::Telugu, N},
+    {"ไทย", L::Thai, N},
+    {"türkçe", L::Turkish, N},
+    {"turkce", L::Turkish, N},
+    {"türkmençe", L::Turkmen, N},
+    {"turkmence", L::Turkmen, N},
+    {"українська", L::Ukrainian, N},
+    {"hornjoserbšćina", L::Uppersorbian, N},
+    {"hornjoserbscina", L::Uppersorbian, N},
+    {"cymraeg", L::Welsh, N},
 };
 
-// Letters, digits and single "-" between non-empty subtags.
+// Subtags separated by single "-", none empty, no ASCII character other
+// than letters and digits.
 bool wellFormed(std::string_view canonical) {
     if (canonical.empty() || canonical.front() == '-' || canonical.back() == '-') return false;
     char previous = 0;
     for (char c : canonical) {
         const bool alnum = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!alnum && c != '-') return false;
+        if (!alnum && c != '-' && static_cast<unsigned char>(c) < 0x80) return false;
         if (c == '-' && previous == '-') return false;
         previous = c;
     }
     return true;
 }
 
-// Whether `name`, put in canonical form, is `canonical` (without a copy).
+// Whether `name`, put in canonical form, is `canonical` (ASCII names only:
+// enumerator names).
 bool canonicalEquals(std::string_view name, std::string_view canonical) {
     if (name.size() != canonical.size()) return false;
     for (std::size_t k = 0; k < name.size(); ++k) {
@@ -350,19 +496,93 @@ std::optional<Language> exactName(std::string_view canonical) {
     return std::nullopt;
 }
 
+// A tag cut into its primary language, script, region and variants. An
+// extension or private-use sequence ("x-classic") counts as one variant.
+struct TagParts {
+    static constexpr std::size_t kMaxVariants = 8;
+    std::string_view language, script, region;
+    std::array<std::string_view, kMaxVariants> variants{};
+    std::size_t variantCount = 0;
+
+    [[nodiscard]] bool hasVariant(std::string_view v) const noexcept {
+        return std::find(variants.begin(), variants.begin() + std::ptrdiff_t(variantCount), v) !=
+               variants.begin() + std::ptrdiff_t(variantCount);
+    }
+};
+
+bool allOf(std::string_view s, bool (*test)(char)) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), test);
+}
+bool isAlpha(char c) { return c >= 'a' && c <= 'z'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+TagParts parseTag(std::string_view canonical) {
+    TagParts parts;
+    std::size_t at = canonical.find('-');
+    parts.language = canonical.substr(0, at);
+    while (at != std::string_view::npos) {
+        const std::size_t from = at + 1;
+        at = canonical.find('-', from);
+        const std::string_view subtag = canonical.substr(
+            from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        const bool nothingYet = parts.script.empty() && parts.region.empty() && !parts.variantCount;
+        if (subtag.size() == 1) {
+            // An extension or private use runs to the end of the tag.
+            if (parts.variantCount < TagParts::kMaxVariants)
+                parts.variants[parts.variantCount++] = canonical.substr(from);
+            break;
+        }
+        if (subtag.size() == 4 && allOf(subtag, isAlpha) && nothingYet)
+            parts.script = subtag;
+        else if (((subtag.size() == 2 && allOf(subtag, isAlpha)) ||
+                  (subtag.size() == 3 && allOf(subtag, isDigit))) &&
+                 parts.region.empty() && !parts.variantCount)
+            parts.region = subtag;
+        else if (parts.variantCount < TagParts::kMaxVariants)
+            parts.variants[parts.variantCount++] = subtag;
+    }
+    return parts;
+}
+
+// How specific a rule is for `tag`, or -1 where it does not match: each of
+// the rule's variants counts 4, its script 2, its region 1.
+int matchScore(const TagParts& rule, const TagParts& tag) {
+    if (rule.language != tag.language) return -1;
+    if (!rule.script.empty() && rule.script != tag.script) return -1;
+    if (!rule.region.empty() && rule.region != tag.region) return -1;
+    int score = (rule.script.empty() ? 0 : 2) + (rule.region.empty() ? 0 : 1);
+    for (std::size_t k = 0; k < rule.variantCount; ++k) {
+        if (!tag.hasVariant(rule.variants[k])) return -1;
+        score += 4;
+    }
+    return score;
+}
+
+// The best rule for a tag among the affixes and aliases; the earlier of two
+// equally specific rules wins.
+std::optional<Language> bestMatch(std::string_view canonical) {
+    const TagParts tag = parseTag(canonical);
+    std::optional<Language> best;
+    int bestScore = -1;
+    auto consider = [&](std::string_view rule, Language x) {
+        const int score = matchScore(parseTag(rule), tag);
+        if (score > bestScore) {
+            bestScore = score;
+            best = x;
+        }
+    };
+    for (Language x : enumFrom(firstLanguage)) consider(languageAffix(x), x);
+    for (const Alias& a : kAliases) consider(a.name, a.language);
+    return best;
+}
+
 }  // namespace
 
 std::optional<Language> findLanguage(std::string_view name) {
-    std::string canonical = canonicalName(name);
-    if (!wellFormed(canonical)) return std::nullopt;
-    if (auto x = exactName(canonical)) return x;
-    // BCP 47 lookup: drop subtags from the end.
-    for (auto dash = canonical.rfind('-'); dash != std::string::npos && dash > 0;
-         dash = canonical.rfind('-')) {
-        canonical.resize(dash);
-        if (auto x = exactName(canonical)) return x;
-    }
-    return std::nullopt;
+    const std::optional<std::string> canonical = canonicalName(name);
+    if (!canonical || !wellFormed(*canonical)) return std::nullopt;
+    if (auto x = exactName(*canonical)) return x;
+    return bestMatch(*canonical);
 }
 
 namespace {
@@ -453,12 +673,8 @@ std::string languageLicence(Language x) {
 
 std::u32string languageCharacters(Language x) {
     detail::requireIncluded(x);
-    std::u32string chars =
-        decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "chr")));
-    std::erase(chars, U'\n');
-    std::sort(chars.begin(), chars.end());
-    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
-    return chars;
+    return detail::fileLetters(
+        decodeUtf8(detail::readEmbeddedBytes(detail::languageFileName(x, "chr"))));
 }
 
 Hyphenator loadHyphenator(Language x) {

@@ -238,40 +238,69 @@ TEXT_HYPHENATION_API std::ostream& operator<<(std::ostream& out, Language x);
 [[nodiscard]] TEXT_HYPHENATION_API std::vector<std::string_view> languageAliases(Language x);
 
 /// The language named `name`, or nothing. Accepted, without regard to case
-/// and with "_" and " " taken as "-":
+/// (Unicode's simple lower-case mapping) and with "_" and " " taken as "-":
 /// - the enumerator name ("German_1996") and the affix ("de-1996");
-/// - BCP 47 tags: "en", "en-US" give English_US; "en-GB" and the other
-///   Commonwealth regions ("en-UK", "en-AU", "en-CA", "en-IE", "en-IN",
-///   "en-NZ", "en-ZA") English_GB; "de", "de-DE", "de-AT" German_1996;
-///   "de-CH" German_Swiss; "el", "el-GR" Greek_Mono; "sr", "sr-Cyrl"
-///   Serbian_Cyrillic; "sr-Latn", "sh", "bs" Serbocroatian_Latin; "nb", "no"
-///   Norwegian_Bokmal; "nn" Norwegian_Nynorsk; "la" Latin; "mn" Mongolian;
-///   "zh" Chinese; "am", "ti", "gez" Ethiopic; "ku" Kurmanji;
 /// - ISO 639-2 and 639-3 codes, both bibliographic and terminological, where
 ///   they name one language: "eng" English_US, "deu"/"ger" German_1996,
 ///   "fra"/"fre" French, "ell"/"gre" Greek_Mono, "nld"/"dut" Dutch,
 ///   "nor"/"nob" Norwegian_Bokmal, "nno" Norwegian_Nynorsk, "srp"
 ///   Serbian_Cyrillic, "hbs"/"bos" Serbocroatian_Latin, and so on for every
 ///   language;
-/// - English language names, with the variant that the bare BCP 47 tag
-///   picks: "english" English_US, "german" German_1996, "greek" Greek_Mono,
+/// - English names, with the variant that the bare BCP 47 tag picks:
+///   "english" English_US, "german" German_1996, "greek" Greek_Mono,
 ///   "ancient greek" Greek_Ancient, "norwegian"/"bokmal" Norwegian_Bokmal,
 ///   "nynorsk" Norwegian_Nynorsk, "serbian" Serbian_Cyrillic,
 ///   "serbo-croatian" Serbocroatian_Latin, "swiss german" German_Swiss,
 ///   "upper sorbian" Uppersorbian, "punjabi" Panjabi, "odia" Oriya,
-///   "kurdish" Kurmanji, "slovene" Slovenian, "amharic" Ethiopic.
-/// Any other tag is shortened subtag by subtag from the end until it matches
-/// ("fr-CA" finds French, "pt-BR" Portuguese). A name with an empty subtag
-/// ("en--us", "-en", "en-") or a character other than ASCII letters, digits,
-/// "-", "_" and " " is malformed and gives nothing.
+///   "kurdish" Kurmanji, "slovene" Slovenian, "amharic" Ethiopic;
+/// - native names, in their own script and, where one is common, in ASCII:
+///   "Deutsch", "français"/"francais", "español"/"espanol", "русский",
+///   "magyar", "ελληνικά", "Nederlands", "polski", "português", "svenska",
+///   "türkçe", "українська", "हिन्दी", ... (`languageAliases` lists them all);
+/// - BCP 47 tags. Every subtag counts: a tag takes the rule below, or the
+///   affix, with its primary language whose script, region and variants are
+///   all in the tag, and of several the most specific (a variant outweighs a
+///   script, a script a region); subtags that no rule names are ignored
+///   ("fr-CA" French, "pt-BR" Portuguese, "en-US-x-foo" English_US).
+///
+///   | tag                                    | language               |
+///   |----------------------------------------|------------------------|
+///   | en, en-US                              | English_US             |
+///   | en-GB, en-UK, en-AU, en-CA, en-IE,     | English_GB             |
+///   |   en-IN, en-NZ, en-ZA                  |                        |
+///   | de, de-DE, de-AT, de-1996              | German_1996            |
+///   | de-1901, de-DE-1901, de-AT-1901        | German_1901            |
+///   | de-CH, de-CH-1901                      | German_Swiss           |
+///   | de-CH-1996 (Swiss rules are 1901's)    | German_1996            |
+///   | el, el-GR, el-monoton                  | Greek_Mono             |
+///   | el-polyton, el-GR-polyton              | Greek_Poly             |
+///   | grc                                    | Greek_Ancient          |
+///   | sr, sr-Cyrl                            | Serbian_Cyrillic       |
+///   | sr-Latn, sh, sh-Latn, bs               | Serbocroatian_Latin    |
+///   | sh-Cyrl, bs-Cyrl                       | Serbocroatian_Cyrillic |
+///   | nb, no                                 | Norwegian_Bokmal       |
+///   | nn                                     | Norwegian_Nynorsk      |
+///   | la                                     | Latin                  |
+///   | la-x-classic                           | Latin_Classic          |
+///   | mn, mn-Cyrl                            | Mongolian              |
+///   | zh-Latn, zh-pinyin, zh-Latn-pinyin     | Chinese (pinyin)       |
+///   | zh, zh-CN, zh-Hans, zh-TW, ...         | nothing                |
+///   | am, ti, gez, mul-Ethi                  | Ethiopic               |
+///   | ku, kmr                                | Kurmanji               |
+///   | every other affix ("hu", "fr", "pt")   | its language           |
+///
+/// A name with an empty subtag ("en--us", "-en", "en-"), an ASCII character
+/// other than letters, digits, "-", "_" and " ", or bytes that are not UTF-8
+/// is malformed and gives nothing.
 [[nodiscard]] TEXT_HYPHENATION_API std::optional<Language> findLanguage(std::string_view name);
 
 /// The licence and origin notice of the language's patterns (UTF-8), which
 /// programs that embed the library may have to show.
 [[nodiscard]] TEXT_HYPHENATION_API std::string languageLicence(Language x);
 
-/// Every character that the language's character file lists, ascending:
-/// the letters that can make up a word of the language.
+/// Every character that the language's character file lists, and every
+/// capital that the file forgets (see `loadHyphenator`), ascending: the
+/// letters that can make up a word of the language.
 [[nodiscard]] TEXT_HYPHENATION_API std::u32string languageCharacters(Language x);
 
 /// Whether this build of the library carries the data of `x`: every language
@@ -288,10 +317,13 @@ TEXT_HYPHENATION_API std::ostream& operator<<(std::ostream& out, Language x);
 /// line: the first character is the normal form, each further character a
 /// variant of it ("aA", "ßSS"). A character that a line of exactly two
 /// characters lists as the only variant maps by the last such line; any other
-/// character maps by the last line that lists it; an unlisted character maps
-/// to itself. So German "S" maps to "s" (line "sS", not "ßSS"), polytonic
-/// Greek "Ι" to "ι" (not to the "ῷ" of "ῷΩΙ"), and Turkish "I" to "ı" (the
-/// later of its two pairs "iI" and "ıI").
+/// character maps by the last line that lists it. A character that no line
+/// lists, whose Unicode simple lower-case mapping is a character some line
+/// lists, is a capital the file forgets: it maps as that character does and
+/// counts as a letter (Turkish "İ" maps as "i"). Any other unlisted character
+/// maps to itself. So German "S" maps to "s" (line "sS", not "ßSS"),
+/// polytonic Greek "Ι" to "ι" (not to the "ῷ" of "ῷΩΙ"), and Turkish "I" to
+/// "ı" (the later of its two pairs "iI" and "ıI").
 [[nodiscard]] TEXT_HYPHENATION_API Hyphenator loadHyphenator(Language x);
 
 /// The shared hyphenator of `x`, made on its first request and kept until the

@@ -104,8 +104,14 @@ static_assert(kLanguageRows[std::size_t(Language::Welsh)].affix == "cy");
 /// The normalisation of a character file: for every line of two or more
 /// characters, each character after the first maps to the first. A character
 /// that some line of exactly two characters lists maps by the last such line;
-/// any other character maps by the last line that lists it.
+/// any other character maps by the last line that lists it. A character that
+/// no line lists, whose simple lower-case mapping is a listed character, is
+/// that character's capital and maps as it does (Turkish "İ" as "i").
 [[nodiscard]] CharMap parseChars(std::u32string_view text);
+
+/// The letters of a character file, ascending: every character it lists and
+/// every capital that `parseChars` adds.
+[[nodiscard]] std::u32string fileLetters(std::u32string_view text);
 
 /// "hyph-" + affix + "." + kind + ".txt.gz".
 [[nodiscard]] std::string languageFileName(Language x, std::string_view kind);
