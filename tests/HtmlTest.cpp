@@ -167,11 +167,53 @@ TEST(Html, LanguagesSeparatorsAndClasses) {
     wide.skipClasses.clear();
     EXPECT_EQ(hyphenateHtml("<p lang=de-CH>Strasse</p>", wide).document,
               "<p lang=de-CH>Stras&shy;se</p>");
-    // A deeply nested document needs no deep recursion.
-    std::string deep;
-    for (int i = 0; i < 200000; ++i) deep += "<span>";
-    const std::string out = hyphenateHtml(deep + "typesetting", entity).document;
-    EXPECT_TRUE(out == deep + "type&shy;set&shy;ting") << out.substr(out.size() - 40);
+    // A deeply nested document needs no deep recursion; past 1,024 levels
+    // the content is left alone (and the parser never sees it), so its time
+    // stays linear, whatever the shape of the nesting.
+    auto nested = [](std::string_view open, std::size_t depth) {
+        std::string deep;
+        for (std::size_t i = 0; i < depth; ++i) deep += open;
+        return deep;
+    };
+    for (const char* open : {"<span>", "<div>", "<i>", "<div/>", "<b class=x>"}) {
+        SCOPED_TRACE(open);
+        const std::string shallow = nested(open, 1000) + "typesetting";
+        EXPECT_EQ(hyphenateHtml(shallow, entity).document,
+                  nested(open, 1000) + "type&shy;set&shy;ting");
+        const std::string deep = nested(open, 200000) + "typesetting <p>typesetting";
+        EXPECT_EQ(hyphenateHtml(deep, entity).document, deep);
+    }
+    // Closed elements do not add up, and what follows a deep part is read.
+    const std::string closed = nested("<div><p>a</p></div>", 5000) + "<p>typesetting</p>";
+    EXPECT_EQ(hyphenateHtml(closed, entity).document,
+              nested("<div><p>a</p></div>", 5000) + "<p>type&shy;set&shy;ting</p>");
+    const std::string back = "<div>" + nested("<i>", 3000) + "typesetting</div><p>typesetting</p>";
+    EXPECT_EQ(hyphenateHtml(back, entity).document,
+              "<div>" + nested("<i>", 3000) + "typesetting</div><p>type&shy;set&shy;ting</p>");
+}
+
+TEST(Html, WordEndsAndTextThatIsNotText) {
+    HtmlOptions en;
+    en.defaultLanguage = Language::English_US;
+    en.text.separator = "-";
+    struct Case {
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        // sup and sub end a word: note marks and pandoc's footnote references.
+        {"<p>documentation<sup>1</sup></p>", "<p>doc-u-men-ta-tion<sup>1</sup></p>"},
+        {"<p>documentation<a href=\"#fn1\" class=\"footnote-ref\" id=\"fnref1\" "
+         "role=\"doc-noteref\"><sup>1</sup></a> typesetting</p>",
+         "<p>doc-u-men-ta-tion<a href=\"#fn1\" class=\"footnote-ref\" id=\"fnref1\" "
+         "role=\"doc-noteref\"><sup>1</sup></a> type-set-ting</p>"},
+        {"<p>H<sub>2</sub>O documentation</p>", "<p>H<sub>2</sub>O doc-u-men-ta-tion</p>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hyphenateHtml(c.input, en).document, c.expected);
+    // A byte-order mark is not text outside every lang attribute.
+    const HtmlResult bom = hyphenateHtml("\xEF\xBB\xBF<html lang=en><p>typesetting</p></html>");
+    EXPECT_FALSE(bom.textWithoutLanguage);
+    EXPECT_EQ(bom.document, "\xEF\xBB\xBF<html lang=en><p>type\u00ADset\u00ADting</p></html>");
+    EXPECT_TRUE(hyphenateHtml("\xEF\xBB\xBFtext<p lang=en>a</p>").textWithoutLanguage);
 }
 
 }  // namespace

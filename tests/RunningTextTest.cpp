@@ -56,9 +56,16 @@ TEST(RunningText, TokensLeftAloneAndTheirSwitches) {
     } cases[] = {
         {"see https://example.com/documentation now", "see https://example.com/documentation now",
          "see https://ex·am·ple.com/doc·u·men·ta·tion now", &TextOptions::skipUrls},
+        // A URL is one kind: the path and e-mail rules do not look inside it.
         {"https://example.com/typesetting/documentation",
-         "https://example.com/typesetting/documentation", nullptr,
-         &TextOptions::skipUrls},  // a path too
+         "https://example.com/typesetting/documentation",
+         "https://ex·am·ple.com/type·set·ting/doc·u·men·ta·tion", &TextOptions::skipUrls},
+        {"https://www.example.org/documentation/installation.html",
+         "https://www.example.org/documentation/installation.html",
+         "https://www.ex·am·ple.org/doc·u·men·ta·tion/in·stal·la·tion.html",
+         &TextOptions::skipUrls},
+        {"mailto:maintainer@example.org", "mailto:maintainer@example.org",
+         "mailto:main·tainer@ex·am·ple.org", &TextOptions::skipUrls},
         {"(ftp://example.org/typesetting)", "(ftp://example.org/typesetting)",
          "(ftp://ex·am·ple.org/type·set·ting)", &TextOptions::skipUrls},
         {"www.typesetting.com", "www.typesetting.com", "www.type·set·ting.com",

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <new>
@@ -116,7 +117,8 @@ bool isLockedTag(GumboTag tag) {
 }
 
 // Elements inside which a word may go on: text on both sides of their tags
-// is one run. Every other element ends the words around it.
+// is one run. Every other element ends the words around it, sup and sub too
+// ("documentation<sup>1</sup>" is a word and a note mark).
 bool isInlineTag(GumboTag tag) {
     switch (tag) {
         case GUMBO_TAG_A:
@@ -151,8 +153,6 @@ bool isInlineTag(GumboTag tag) {
         case GUMBO_TAG_SPAN:
         case GUMBO_TAG_STRIKE:
         case GUMBO_TAG_STRONG:
-        case GUMBO_TAG_SUB:
-        case GUMBO_TAG_SUP:
         case GUMBO_TAG_TIME:
         case GUMBO_TAG_TT:
         case GUMBO_TAG_U:
@@ -190,6 +190,139 @@ bool hasClass(const GumboElement& e, const std::vector<std::string>& classes) {
         at = end;
     }
     return false;
+}
+
+// Nesting: the parser's work grows with the depth of its tree at every tag,
+// so a hostile document of nothing but start tags takes quadratic time. The
+// markup is scanned first, as its start and end tags nest (void elements,
+// raw text and the usual implied ends counted as a parser counts them), and
+// every element nested deeper than kMaxNesting is blanked, with its
+// content, before the parser sees it: left alone, and no time spent.
+constexpr std::size_t kMaxNesting = 1024;
+
+bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The end of the raw text that starts at `from`: the "<" of its "</name".
+std::size_t rawTextEnd(std::string_view doc, std::size_t from, std::string_view name) {
+    for (std::size_t at = doc.find("</", from); at != std::string_view::npos;
+         at = doc.find("</", at + 2)) {
+        if (doc.size() - at - 2 < name.size()) break;
+        bool same = true;
+        for (std::size_t k = 0; k < name.size() && same; ++k)
+            same = asciiLower(doc[at + 2 + k]) == name[k];
+        if (same) return at;
+    }
+    return doc.size();
+}
+
+// The document with the elements nested past kMaxNesting blanked (each byte
+// a space, so every offset stays), or nothing where none is.
+std::optional<std::string> flattenDeepNesting(std::string_view doc) {
+    std::vector<std::string> open;
+    std::optional<std::string> flat;
+    std::size_t regionStart = 0;
+    bool inRegion = false;
+    std::size_t foreign = 0;  // open svg and math elements
+    auto blank = [&](std::size_t from, std::size_t to) {
+        if (!flat) flat.emplace(doc);
+        std::fill(flat->begin() + std::ptrdiff_t(from), flat->begin() + std::ptrdiff_t(to), ' ');
+    };
+    auto popTo = [&](std::size_t size) {
+        for (std::size_t k = size; k < open.size(); ++k)
+            foreign -= open[k] == "svg" || open[k] == "math";
+        open.resize(size);
+    };
+    std::size_t i = 0;
+    const std::size_t n = doc.size();
+    while (i < n) {
+        const std::size_t lt = doc.find('<', i);
+        if (lt == std::string_view::npos) break;
+        i = lt + 1;
+        if (doc.substr(i, 3) == "!--") {
+            const std::size_t end = doc.find("-->", i + 3);
+            i = end == std::string_view::npos ? n : end + 3;
+            continue;
+        }
+        if (i < n && (doc[i] == '!' || doc[i] == '?')) {
+            const std::size_t end = doc.find('>', i);
+            i = end == std::string_view::npos ? n : end + 1;
+            continue;
+        }
+        const bool endTag = i < n && doc[i] == '/';
+        if (endTag) ++i;
+        if (i >= n || !isAsciiAlpha(doc[i])) continue;
+        std::string name;
+        while (i < n && !isSpace(doc[i]) && doc[i] != '/' && doc[i] != '>')
+            name.push_back(asciiLower(doc[i++]));
+        // The attributes, to the ">" that ends the tag.
+        bool selfClosing = false, afterEquals = false;
+        while (i < n && doc[i] != '>') {
+            const char c = doc[i];
+            if (afterEquals && (c == '"' || c == '\'')) {
+                const std::size_t close = doc.find(c, i + 1);
+                i = close == std::string_view::npos ? n : close + 1;
+                afterEquals = false;
+                continue;
+            }
+            if (c == '=')
+                afterEquals = true;
+            else if (!isSpace(c))
+                afterEquals = false;
+            selfClosing = c == '/';
+            ++i;
+        }
+        if (i < n) ++i;  // past ">"
+        if (endTag) {
+            for (std::size_t k = open.size(); k-- > 0;)
+                if (open[k] == name) {
+                    popTo(k);
+                    break;
+                }
+            if (inRegion && open.size() <= kMaxNesting) {
+                blank(regionStart, i);
+                inRegion = false;
+            }
+            continue;
+        }
+        if (oneOf(name,
+                  {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",
+                   "param", "source", "track", "wbr", "keygen", "frame", "basefont", "bgsound"}))
+            continue;
+        if (oneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed",
+                         "noframes", "noscript", "plaintext"})) {
+            if (foreign == 0) i = name == "plaintext" ? n : rawTextEnd(doc, i, name);
+            continue;
+        }
+        if (selfClosing && foreign != 0) continue;
+        // Implied ends: a second item closes the first, a block closes a p.
+        if (oneOf(name, {"p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th", "rb", "rt",
+                         "rp", "rtc", "thead", "tbody", "tfoot"}))
+            for (std::size_t k = open.size(); k-- > 0 && k + 3 >= open.size();)
+                if (open[k] == name) {
+                    popTo(k);
+                    break;
+                }
+        if (!open.empty() && open.back() == "p" &&
+            oneOf(name,
+                  {"div",    "ul",      "ol",      "dl",         "table",   "h1",      "h2",
+                   "h3",     "h4",      "h5",      "h6",         "section", "article", "aside",
+                   "header", "footer",  "nav",     "blockquote", "pre",     "form",    "figure",
+                   "main",   "address", "details", "fieldset"}))
+            popTo(open.size() - 1);
+        foreign += name == "svg" || name == "math";
+        open.push_back(std::move(name));
+        if (!inRegion && open.size() > kMaxNesting) {
+            inRegion = true;
+            regionStart = lt;
+        }
+    }
+    if (inRegion) blank(regionStart, n);
+    return flat;
 }
 
 // The walk over the parse tree: text nodes in document order, each decoded
@@ -307,7 +440,9 @@ class Walker {
         for (std::size_t at = start; at < end;) {
             char32_t cp;
             const std::size_t n = detail::decodeMarkupChar(bytes, end, at, cp);
-            if (rules == nullptr && !locked && !detail::isWhiteSpace(cp)) any = true;
+            // A byte-order mark is not text.
+            if (rules == nullptr && !locked && !detail::isWhiteSpace(cp) && cp != 0xFEFF)
+                any = true;
             tokenizer_.push({cp, at, rules, segment_, locked}, breaks_);
             at += n;
         }
@@ -335,9 +470,13 @@ HtmlResult hyphenateHtml(std::string_view document, const HtmlOptions& options) 
     parse.deallocator = &ParseArena::deallocate;
     parse.userdata = &arena;
     parse.max_errors = 0;  // errors are not reported; malformed markup is read as browsers read it
-    GumboOutput* output = gumbo_parse_with_options(&parse, document.data(), document.size());
+    // The parser reads the document with its over-deep elements blanked; the
+    // offsets of its text are those of the document.
+    const std::optional<std::string> flat = flattenDeepNesting(document);
+    const std::string_view parsed = flat ? std::string_view(*flat) : document;
+    GumboOutput* output = gumbo_parse_with_options(&parse, parsed.data(), parsed.size());
     // The arena releases the tree; gumbo_destroy_output is never called.
-    std::vector<std::size_t> breaks = Walker(document, options, result).run(output->document);
+    std::vector<std::size_t> breaks = Walker(parsed, options, result).run(output->document);
     std::sort(breaks.begin(), breaks.end());
     breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
     result.document.reserve(document.size() + breaks.size() * options.text.separator.size());

@@ -20,14 +20,20 @@
 //   (BCP 47 tags and the other names it knows). Text outside every such
 //   attribute takes the default language. Text whose language names no
 //   rules (`lang="tlh"`), has none (`lang=""`), or takes an unset default is
-//   left alone; the result names each unknown tag once.
+//   left alone; the result names each unknown tag once. A byte-order mark is
+//   not text.
 // - A word broken by inline markup ("hy<b>phen</b>ation") is left as it is.
-//   Block elements and line breaks end words; inline elements (a, b, em,
-//   span, ...) and comments do not.
+//   Block elements, line breaks, sup and sub end words; inline elements (a,
+//   b, em, span, ...) and comments do not.
 // - The character references "&shy;", "&#173;" and "&#xAD;" count as soft
 //   hyphens (their words are left alone), "&nbsp;" as white space; numeric
 //   references count as the character they name; other named references
 //   count as one character that is no letter.
+//
+// - Elements nested more than 1,024 deep (as the document's start and end
+//   tags nest) are left alone with their content, and the parser does not
+//   see them, so the time stays linear in the input whatever its shape
+//   (browsers cap their trees likewise).
 //
 // The parser is a full HTML5 parser; XHTML is read as HTML, which keeps every
 // byte of it. Safe to call from several threads at once.

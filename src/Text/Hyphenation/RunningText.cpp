@@ -102,9 +102,11 @@ bool TokenBreaker::leftWhole(std::span<const RunChar> t, const Seen& seen) const
     while (from < t.size() && isOpening(t[from].cp)) ++from;
     if (from == t.size()) return false;
     const char32_t first = t[from].cp | 0x20U;
-    if (options_.skipUrls && (colon || first == U'w') && isUrl(t, from)) return true;
-    if (options_.skipEmails && at && isEmail(t)) return true;
-    if (options_.skipPaths && (slash || first == U'~' || first == U'.') && isPath(t, from))
+    // A URL is one kind: the e-mail and path rules do not look inside it.
+    const bool url = (colon || first == U'w') && isUrl(t, from);
+    if (url && options_.skipUrls) return true;
+    if (!url && options_.skipEmails && at && isEmail(t)) return true;
+    if (!url && options_.skipPaths && (slash || first == U'~' || first == U'.') && isPath(t, from))
         return true;
     if (options_.skipIdentifiers && (joiner || capital)) {
         for (std::size_t k = 0; k < t.size(); ++k) {
