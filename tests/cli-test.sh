@@ -25,7 +25,22 @@ expect_eq "separator" $'hy\tphen\tation' "$("$tool" -l English_US -s $'\t' hyphe
 expect_eq "bcp47" "Sil-ben-tren-nung" "$("$tool" --language=de Silbentrennung)"
 expect_eq "default minimums" "abba" "$("$tool" -l en abba)"
 expect_eq "minimum overrides" "ab-ba" "$("$tool" -l en --left-min 1 --right-min 1 abba)"
-expect_eq "negative minimum" "ab-ba" "$("$tool" -l en --left-min=-3 --right-min 1 abba)"
+expect_rc "negative minimum" 2 "$tool" -l en --left-min=-3 --right-min 1 abba
+expect_rc "negative right minimum" 2 "$tool" -l en --right-min -1 abba
+expect_rc "negative min length" 2 "$tool" -l en --min-length -1 abba
+
+# A WORD and a --words line get the running text's treatment: the parts of a
+# compound on their own, white space kept, a marked word left as marked.
+expect_eq "compound word" "well-known" "$("$tool" -l en well-known)"
+expect_eq "compound word de" "E-Mail-Adres-se" "$("$tool" -l de E-Mail-Adresse)"
+expect_eq "compound like text mode" "$(printf 'E-Mail-Adresse' | "$tool" -l de -s -)" \
+    "$("$tool" -l de E-Mail-Adresse)"
+expect_eq "spaces around a word" "  Leer-zei-chen  " "$(printf '  Leerzeichen  \n' | "$tool" -l de --words)"
+expect_eq "spaces around a WORD" "  Leer-zei-chen  " "$("$tool" -l de '  Leerzeichen  ')"
+expect_eq "soft hyphen kept" $'Silben\xc2\xadtrennung' "$("$tool" -l de $'Silben\xc2\xadtrennung')"
+expect_eq "soft hyphen kept in --words" $'Silben\xc2\xadtrennung' \
+    "$(printf 'Silben\xc2\xadtrennung\n' | "$tool" -l de --words)"
+
 
 # Words mode: a line is everything up to a line feed; CR, NEL, U+2028 and a
 # byte-order mark stay in the word, nothing is trimmed, no line is lost.
@@ -86,11 +101,28 @@ grep -q $'Sil\xc2\xadben\xc2\xadtren\xc2\xadnung' "$tmp/page.html.out" || fail "
 grep -q 'lang="tlh"' "$tmp/page.html.err" || fail "html: no warning for an unknown lang"
 expect_eq "html entity separator" '<p>type&shy;set&shy;ting <code>typesetting</code></p>' \
     "$(printf '<p>typesetting <code>typesetting</code></p>' | "$tool" --html -l en --separator '&shy;')"
-expect_eq "html skip class" '<p class="x">typesetting</p><p>type-set-ting</p>' \
-    "$(printf '<p class="x">typesetting</p><p>typesetting</p>' | "$tool" --html -l en -s - --skip-class x)"
+expect_eq "html skip class" '<p class="x">typesetting</p><p class="donthyphenate">typesetting</p><p>type-set-ting</p>' \
+    "$(printf '<p class="x">typesetting</p><p class="donthyphenate">typesetting</p><p>typesetting</p>' | "$tool" --html -l en -s - --skip-class x)"
+expect_eq "html no default skip classes" '<p class="x">typesetting</p><p class="donthyphenate">type-set-ting</p>' \
+    "$(printf '<p class="x">typesetting</p><p class="donthyphenate">typesetting</p>' | "$tool" --html -l en -s - --no-default-skip-classes --skip-class x)"
+expect_eq "html sup ends a word" '<p>doc-u-men-ta-tion<sup>1</sup></p>' \
+    "$(printf '<p>documentation<sup>1</sup></p>' | "$tool" --html -l en -s -)"
+printf '\xef\xbb\xbf<html lang="en"><p>typesetting</p></html>' | "$tool" --html -s - >"$tmp/out" 2>"$tmp/err"
+[ ! -s "$tmp/err" ] || fail "a byte-order mark draws a warning: $(cat "$tmp/err")"
+# Unknown lang values: each cut to a readable length, summarised after a few.
+{
+    printf '<p lang="%s">x</p>' "$(head -c 100000 /dev/zero | tr '\0' 'q')"
+    for i in $(seq 1 200); do printf '<p lang="x-unknown-%d">x</p>' "$i"; done
+    printf '<p lang="a\033[31mb">x</p>'
+} >"$tmp/langs.html"
+"$tool" --html -l en <"$tmp/langs.html" >/dev/null 2>"$tmp/err"
+[ "$(wc -l <"$tmp/err")" -le 6 ] || fail "unknown languages: $(wc -l <"$tmp/err") lines of warnings"
+[ "$(wc -c <"$tmp/err")" -lt 1000 ] || fail "unknown languages: $(wc -c <"$tmp/err") bytes of warnings"
+grep -q "197 more lang values" "$tmp/err" || fail "unknown languages are not summarised: $(cat "$tmp/err")"
 expect_eq "html without a language" '<p>typesetting</p>' "$(printf '<p>typesetting</p>' | "$tool" --html 2>"$tmp/err")"
 grep -q "warning" "$tmp/err" || fail "html without a language: no warning"
-expect_rc "html takes no words" 2 "$tool" --html -l en word
+expect_rc "html reads files, not words" 1 "$tool" --html -l en word
+grep -q "cannot read word" "$tmp/err" || fail "html: a missing file"
 
 # A word of several megabytes.
 head -c 5000000 /dev/zero | tr '\0' 'a' >"$tmp/big"
@@ -103,6 +135,7 @@ grep -q "usage: hyphenate" "$tmp/out" || fail "help text"
 expect_rc "version" 0 "$tool" --version
 expect_rc "list" 0 "$tool" --list-languages
 expect_eq "list lines" "74" "$(wc -l <"$tmp/out" | tr -d ' ')"
+[ ! -s "$tmp/err" ] || fail "list of a full build names languages left out"
 expect_eq "list header" $'language\taffix\tleft-min\tright-min\ttags' "$(head -n 1 "$tmp/out")"
 grep -q $'^English_US\ten-us\t2\t3\ten,en-us$' "$tmp/out" || fail "list format"
 grep -q $'^Hungarian\thu\t2\t2\t$' "$tmp/out" || fail "list without tags"
@@ -118,13 +151,17 @@ grep -q "closest" "$tmp/err" || fail "unknown language names close matches"
 expect_rc "near miss of a name" 2 "$tool" -l germn word
 grep -q "closest: German_1996 (de-1996), German_1901 (de-1901), German_Swiss (de-ch-1901)" "$tmp/err" ||
     fail "suggestions compare with names ($(cat "$tmp/err"))"
+expect_eq "native names and tags" $'Sil-ben-tren-nung\ns\xc3\xad-la-bas\nSil-ben-tren-nung' \
+    "$("$tool" -l Deutsch Silbentrennung; "$tool" -l español sílabas; "$tool" -l de-AT-1901 Silbentrennung)"
 expect_eq "english names and ISO codes" $'Sil-ben-tren-nung\nSil-ben-tren-nung\nSil-ben-tren-nung' \
     "$("$tool" -l german Silbentrennung; "$tool" -l deu Silbentrennung; "$tool" -l ger Silbentrennung)"
 expect_rc "malformed tag" 2 "$tool" -l en--us word
 expect_rc "unknown licence language" 2 "$tool" --licence xx
 expect_rc "no language" 2 "$tool" word
 expect_rc "bad option" 2 "$tool" -l en --frobnicate word
-grep -q "usage:" "$tmp/err" || fail "bad option prints usage"
+expect_eq "bad option message" $'hyphenate: unknown option --frobnicate\ntry \'hyphenate --help\'' "$(cat "$tmp/err")"
+expect_rc "bad number message" 2 "$tool" -l en --left-min two word
+expect_eq "usage errors are short" "2" "$(wc -l <"$tmp/err" | tr -d ' ')"
 expect_rc "missing value" 2 "$tool" -l
 expect_rc "bad number" 2 "$tool" -l en --left-min two word
 expect_rc "number overflow" 2 "$tool" -l en --left-min 99999999999999999999 word
@@ -142,11 +179,49 @@ fi
 head -c 200000 /dev/zero | tr '\0' 'a' >"$tmp/long"
 "$tool" -l en --explain <"$tmp/long" >"$tmp/long.out" || fail "explain of a long word"
 [ "$(wc -c <"$tmp/long.out")" -lt 40000000 ] || fail "explain output is not linear"
-yes hyphenation | head -n 200000 >"$tmp/many"
-"$tool" -l en --words <"$tmp/many" 2>"$tmp/err" | head -n 1 >/dev/null
-rc=${PIPESTATUS[0]}
-[ "$rc" -eq 1 ] || fail "closed pipe: exit $rc, expected 1"
-grep -q "write error" "$tmp/err" || fail "closed pipe message"
+# A closed pipe ends the tool quietly, as it ends other filters.
+yes Silbentrennung | head -n 200000 >"$tmp/many"
+for mode in "" --words; do
+    # shellcheck disable=SC2086
+    "$tool" -l de $mode <"$tmp/many" 2>"$tmp/err" | head -n 1 >/dev/null
+    rc=${PIPESTATUS[0]}
+    [ "$rc" -eq 0 ] || [ "$rc" -eq 141 ] || fail "closed pipe ($mode): exit $rc"
+    [ ! -s "$tmp/err" ] || fail "closed pipe ($mode) says: $(cat "$tmp/err")"
+done
+(trap '' PIPE; "$tool" -l de <"$tmp/many" 2>"$tmp/err" | head -n 1 >/dev/null)
+[ ! -s "$tmp/err" ] || fail "closed pipe with SIGPIPE ignored says: $(cat "$tmp/err")"
+
+# --explain explains each word of a line.
+expect_rc "explain each word" 0 sh -c "printf 'table hyphenation\n' | '$tool' -l en --explain"
+expect_eq "explain words" $'word: table\nword: hyphenation' "$(grep '^word:' "$tmp/out")"
+
+# Files: --html reads its FILEs in order, text mode its -i files; -o replaces
+# its file whole, and leaves it as it was when anything fails.
+printf '<p>typesetting</p>\n' >"$tmp/a.html"
+printf '<p>hyphenation</p>\n' >"$tmp/b.html"
+expect_eq "html files" $'<p>type-set-ting</p>\n<p>hy-phen-ation</p>\n<p>ta-ble</p>' \
+    "$(printf '<p>table</p>' | "$tool" --html -l en -s - "$tmp/a.html" "$tmp/b.html" -)"
+printf 'typesetting\n' >"$tmp/a.txt"
+printf 'hyphenation\n' >"$tmp/b.txt"
+expect_eq "text files" $'type-set-ting\nhy-phen-ation\nta-ble' \
+    "$(printf 'table\n' | "$tool" -l en -s - -i "$tmp/a.txt" --input="$tmp/b.txt" -i -)"
+"$tool" -l en -s - -i "$tmp/a.txt" -o "$tmp/out.txt" || fail "-o exit"
+expect_eq "-o writes the file" "type-set-ting" "$(cat "$tmp/out.txt")"
+"$tool" -l en -s - -i "$tmp/a.txt" -i "$tmp/missing" -o "$tmp/out.txt" 2>"$tmp/err"
+[ $? -eq 1 ] || fail "a missing input is a read error"
+grep -q "cannot read .*missing" "$tmp/err" || fail "missing input message: $(cat "$tmp/err")"
+expect_eq "-o keeps the old file on failure" "type-set-ting" "$(cat "$tmp/out.txt")"
+[ "$(ls "$tmp" | grep -c 'out.txt.')" -eq 0 ] || fail "-o leaves a temporary file behind"
+"$tool" --html -l en -s - "$tmp/a.html" -o "$tmp/a.html" || fail "-o onto an input"
+expect_eq "-o onto an input" "<p>type-set-ting</p>" "$(cat "$tmp/a.html")"
+expect_rc "words and -i" 2 "$tool" -l en -i "$tmp/a.txt" word
+
+# --words keeps its memory bounded by the longest word, not by the line.
+if ! grep -q __asan_init "$tool" && ! grep -q __tsan_init "$tool"; then
+    yes 'Silbentrennung ' | head -n 2000000 | tr -d '\n' >"$tmp/line"
+    (ulimit -v 100000 && "$tool" -l de --words <"$tmp/line" >"$tmp/line.out") || fail "--words on one long line"
+    [ "$(head -c 20 "$tmp/line.out")" = "Sil-ben-tren-nung Si" ] || fail "--words on one long line: output"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failure(s)"

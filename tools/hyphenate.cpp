@@ -4,6 +4,8 @@
 //     hyphenate -l de < text.txt > hyphenated.txt    # soft hyphens in running text
 //     hyphenate -l de --words < words.txt            # one word per line
 //     hyphenate -l en --explain table                # why a word breaks where it does
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,35 +34,47 @@ constexpr std::string_view kVersion = "hyphenate " TEXT_HYPHENATION_VERSION;
 
 constexpr std::string_view kUsage =
     "usage: hyphenate -l LANG [options] [WORD...]\n"
-    "       hyphenate --html [-l LANG] [options] < page.html\n"
+    "       hyphenate -l LANG [options] [-i FILE]... [-o FILE]\n"
+    "       hyphenate --html [-l LANG] [options] [FILE...] [-o FILE]\n"
     "\n"
-    "Hyphenates each WORD (one output line each) or else standard input. In text\n"
-    "mode, the default for standard input, every run of the language's letters is\n"
-    "hyphenated and everything else is copied unchanged; URLs, e-mail addresses,\n"
-    "file paths and identifiers are left alone, and so is a word that already\n"
-    "holds a soft hyphen. Removing the separators gives the input back exactly.\n"
+    "Hyphenates each WORD (one output line each) or else the input: standard\n"
+    "input, or the files of -i (text mode) or the FILEs (HTML mode) in order, as\n"
+    "cat reads them (\"-\" is standard input). In text mode every run of the\n"
+    "language's letters is hyphenated and everything else is copied unchanged;\n"
+    "URLs, e-mail addresses, file paths and identifiers are left alone, and so\n"
+    "is a word that already holds a soft hyphen. Removing the separators gives\n"
+    "the input back exactly. A WORD and each line of --words are read by the\n"
+    "same rules, so every mode hyphenates a word alike: the parts of a compound\n"
+    "(well-known) on their own, white space around a word kept, a word with a\n"
+    "soft hyphen left as marked.\n"
     "\n"
     "options:\n"
     "  -l, --language LANG   language: enumerator (German_1996), affix (de-1996),\n"
-    "                        BCP 47 tag (de, en-GB), ISO 639 code (deu) or English\n"
-    "                        name (german); see --list-languages. With --html, the\n"
-    "                        language of text outside every lang attribute\n"
-    "  -w, --words           standard input holds one word per line (a CR before\n"
-    "                        the LF is kept but not looked up; nothing is trimmed)\n"
+    "                        BCP 47 tag (de, en-GB, de-CH-1901), ISO 639 code\n"
+    "                        (deu), English or native name (german, Deutsch);\n"
+    "                        see --list-languages. With --html, the language of\n"
+    "                        text outside every lang attribute\n"
+    "  -w, --words           the input holds words, one a line: \"-\" at each break\n"
+    "  -i, --input FILE      read FILE (repeatable, in order; \"-\" for standard\n"
+    "                        input) instead of standard input\n"
+    "  -o, --output FILE     write to FILE, replaced whole once all is written\n"
     "  -s, --separator S     text put at each break; default \"-\" for WORDs and\n"
     "                        --words, U+00AD SOFT HYPHEN for text and HTML mode\n"
     "                        (--separator '&shy;' writes the entity)\n"
     "      --left-min N      least number of characters before the first break\n"
     "      --right-min N     least number of characters after the last break\n"
+    "                        (N >= 0)\n"
     "  -e, --explain         show why each word breaks where it does\n"
     "\n"
     "text and HTML mode:\n"
-    "      --html            standard input is an HTML or XHTML document: only its\n"
-    "                        text is hyphenated, each element in the language of\n"
-    "                        its lang attribute; script, style, pre, code, kbd,\n"
-    "                        samp, var, textarea, svg, math and title are left alone\n"
-    "      --skip-class NAME leave elements of class NAME alone (repeatable;\n"
-    "                        default: donthyphenate)\n"
+    "      --html            the input is an HTML or XHTML document: only its text\n"
+    "                        is hyphenated, each element in the language of its\n"
+    "                        lang attribute; script, style, pre, code, kbd, samp,\n"
+    "                        var, textarea, svg, math and title are left alone\n"
+    "      --skip-class NAME also leave elements of class NAME alone (repeatable;\n"
+    "                        adds to the default class donthyphenate)\n"
+    "      --no-default-skip-classes\n"
+    "                        do not leave elements of class donthyphenate alone\n"
     "      --min-length N    leave words of fewer than N characters alone (default 0)\n"
     "      --skip-all-caps   leave words in capitals alone (NASA)\n"
     "      --skip-capitalised\n"
@@ -71,7 +85,8 @@ constexpr std::string_view kUsage =
     "      --no-skip-identifiers\n"
     "                        hyphenate words with digits, underscores or camelCase\n"
     "\n"
-    "      --list-languages  list every language: enumerator, affix, minimums, tags\n"
+    "      --list-languages  list the languages of this build: enumerator, affix,\n"
+    "                        minimums, tags\n"
     "      --licence LANG    print the licence notice of a language's patterns\n"
     "  -h, --help            show this help\n"
     "  -V, --version         show the version\n"
@@ -80,16 +95,42 @@ constexpr std::string_view kUsage =
 
 struct UsageError {
     std::string message;
-    bool showUsage = true;
 };
 struct IoError {
     std::string message;
 };
+// The reader of our output went away: end quietly, as other filters do.
+struct BrokenPipe {};
 
-// Buffered, checked output to standard output.
+// Buffered, checked output to standard output or to a file that replaces
+// its target whole (a temporary file beside it, renamed at the end).
 class Output {
   public:
-    ~Output() = default;
+    Output() = default;
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output() {
+        if (!temporary_.empty()) {
+            ::close(fd_);
+            ::unlink(temporary_.c_str());
+        }
+    }
+
+    /// From now on, writes go to a temporary file beside `path`.
+    void toFile(const std::string& path) {
+        temporary_ = path + ".XXXXXX";
+        fd_ = ::mkstemp(temporary_.data());
+        if (fd_ < 0) {
+            const int error = errno;
+            temporary_.clear();
+            fd_ = 1;
+            throw IoError{"cannot write " + path + ": " + std::strerror(error)};
+        }
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd_, 0666 & ~mask);
+        target_ = path;
+    }
     void write(std::string_view s) {
         if (buffer_.size() + s.size() > kSize) flush();
         if (s.size() > kSize) {
@@ -102,35 +143,80 @@ class Output {
         raw(buffer_);
         buffer_.clear();
     }
+    /// Writes what is buffered and, for a file, puts it in place.
+    void finish() {
+        flush();
+        if (temporary_.empty()) return;
+        if (::close(fd_) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            const int error = errno;
+            fd_ = -1;
+            throw IoError{"cannot write " + target_ + ": " + std::strerror(error)};
+        }
+        temporary_.clear();
+    }
 
   private:
     static constexpr std::size_t kSize = 1 << 16;
-    static void raw(std::string_view s) {
+    void raw(std::string_view s) const {
         while (!s.empty()) {
-            const ssize_t n = ::write(1, s.data(), s.size());
+            const ssize_t n = ::write(fd_, s.data(), s.size());
             if (n < 0) {
                 if (errno == EINTR) continue;
+                if (errno == EPIPE) throw BrokenPipe{};
                 throw IoError{std::string("write error: ") + std::strerror(errno)};
             }
             s.remove_prefix(std::size_t(n));
         }
     }
     std::string buffer_;
+    int fd_ = 1;
+    std::string temporary_, target_;
 };
 
-// Reads standard input in chunks; false at the end.
-bool readChunk(std::string& chunk) {
+// Reads a file descriptor in chunks; false at the end.
+bool readChunk(int fd, std::string& chunk, const std::string& name) {
     chunk.resize(1 << 16);
     for (;;) {
-        const ssize_t n = ::read(0, chunk.data(), chunk.size());
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw IoError{std::string("read error: ") + std::strerror(errno)};
+            throw IoError{"read error" + (name.empty() ? "" : " in " + name) + ": " +
+                          std::strerror(errno)};
         }
         chunk.resize(std::size_t(n));
         return n > 0;
     }
 }
+
+// The inputs, in order: standard input where none is named.
+class Inputs {
+  public:
+    explicit Inputs(std::vector<std::string> names) : names_(std::move(names)) {
+        if (names_.empty()) names_.emplace_back("-");
+    }
+    /// Calls `chunk(bytes)` for each chunk of each input and `end()` after
+    /// each input.
+    template <class Chunk, class End>
+    void forEach(Chunk&& chunk, End&& end) const {
+        std::string buffer;
+        for (const std::string& name : names_) {
+            const bool standard = name == "-";
+            const int fd = standard ? 0 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) throw IoError{"cannot read " + name + ": " + std::strerror(errno)};
+            struct Closer {
+                int fd;
+                ~Closer() {
+                    if (fd != 0) ::close(fd);
+                }
+            } closer{fd};
+            while (readChunk(fd, buffer, standard ? std::string() : name)) chunk(buffer);
+            end();
+        }
+    }
+
+  private:
+    std::vector<std::string> names_;
+};
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -196,10 +282,18 @@ std::string closestLanguages(std::string_view name) {
 }
 
 Language resolveLanguage(std::string_view name) {
-    if (auto x = findLanguage(name)) return *x;
-    throw UsageError{"unknown language '" + std::string(name) +
-                         "'; closest: " + closestLanguages(name) + " (see --list-languages)",
-                     false};
+    const std::optional<Language> x = findLanguage(name);
+    if (!x)
+        throw UsageError{"unknown language '" + std::string(name) +
+                         "'; closest: " + closestLanguages(name) + " (see --list-languages)"};
+    if (!languageIncluded(*x)) {
+        try {
+            (void)languageCharacters(*x);
+        } catch (const Error& e) {
+            throw UsageError{e.what()};
+        }
+    }
+    return *x;
 }
 
 std::int64_t parseInteger(std::string_view option, std::string_view text) {
@@ -211,41 +305,87 @@ std::int64_t parseInteger(std::string_view option, std::string_view text) {
     return value;
 }
 
-// Calls f(line, hadLineFeed) for each line of standard input.
-template <class F>
-void forEachInputLine(F&& f) {
-    std::string chunk, line;
-    while (readChunk(chunk)) {
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t lf = chunk.find('\n', start);
-            if (lf == std::string::npos) {
-                line.append(chunk, start, std::string::npos);
-                break;
-            }
-            line.append(chunk, start, lf - start);
-            f(std::string_view(line), true);
-            line.clear();
-            start = lf + 1;
-        }
-    }
-    if (!line.empty()) f(std::string_view(line), false);
+std::int64_t parseCount(std::string_view option, std::string_view text) {
+    const std::int64_t n = parseInteger(option, text);
+    if (n < 0)
+        throw UsageError{"invalid number for " + std::string(option) + ": '" + std::string(text) +
+                         "' (it cannot be negative)"};
+    return n;
 }
 
-// Reads all of standard input.
-std::string readAll() {
-    std::string all, chunk;
-    while (readChunk(chunk)) all += chunk;
-    return all;
+// A value from the input, fit for one line of a message: control characters
+// escaped, cut to a readable length.
+std::string forMessage(std::string_view value) {
+    constexpr std::size_t kLongest = 60;
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        const auto c = static_cast<unsigned char>(value[at]);
+        if ((c & 0xC0U) != 0x80U && ++characters > kLongest) {
+            out += "...";
+            break;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15U];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+// The HTML mode's warnings: the first few unknown tags, then how many more.
+void warnAboutLanguages(const HtmlResult& result, std::string_view input) {
+    constexpr std::size_t kShown = 5;
+    const std::string where = input == "-" ? std::string() : std::string(input) + ": ";
+    const std::vector<std::string>& unknown = result.unknownLanguages;
+    for (std::size_t i = 0; i < unknown.size() && i < kShown; ++i)
+        std::cerr << "hyphenate: warning: " << where << "no rules for lang=\""
+                  << forMessage(unknown[i]) << "\"; its text is left alone\n";
+    if (unknown.size() > kShown)
+        std::cerr << "hyphenate: warning: " << where << (unknown.size() - kShown)
+                  << " more lang values name no rules; their text is left alone\n";
+    if (result.textWithoutLanguage)
+        std::cerr << "hyphenate: warning: " << where
+                  << "text outside every lang attribute is left alone (give -l LANG)\n";
+}
+
+void listLanguages(Output& out) {
+    out.write("language\taffix\tleft-min\tright-min\ttags\n");
+    std::string leftOut;
+    std::size_t leftOutCount = 0;
+    for (Language x : enumFrom(firstLanguage)) {
+        if (!languageIncluded(x)) {
+            leftOut += leftOutCount++ == 0 ? "" : ", ";
+            leftOut += languageAffix(x);
+            continue;
+        }
+        const auto [left, right] = languageMinimums(x);
+        std::string line = std::string(languageName(x)) + '\t' + std::string(languageAffix(x)) +
+                           '\t' + std::to_string(left) + '\t' + std::to_string(right) + '\t';
+        const std::vector<std::string_view> tags = languageTags(x);
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            if (i != 0) line += ',';
+            line += tags[i];
+        }
+        line += '\n';
+        out.write(line);
+    }
+    if (leftOutCount != 0)
+        std::cerr << "hyphenate: " << leftOutCount
+                  << " languages are left out of this build (TEXT_HYPHENATION_LANGUAGES): "
+                  << leftOut << '\n';
 }
 
 int run(int argc, char** argv) {
-    std::optional<std::string> languageName_, separator, licence;
+    std::optional<std::string> languageName_, separator, licence, outputFile;
     std::optional<std::int64_t> leftMin, rightMin;
-    bool words = false, explainMode = false, list = false, html = false;
+    bool words = false, explainMode = false, list = false, html = false, defaultClasses = true;
     TextOptions text;
-    std::vector<std::string> skipClasses;
-    std::vector<std::string> operands;
+    std::vector<std::string> skipClasses, inputs, operands;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--") {
@@ -277,19 +417,22 @@ int run(int argc, char** argv) {
             languageName_ = value();
         else if (name == "-s" || name == "--separator")
             separator = value();
+        else if (name == "-i" || name == "--input")
+            inputs.push_back(value());
+        else if (name == "-o" || name == "--output")
+            outputFile = value();
         else if (name == "--left-min")
-            leftMin = parseInteger(name, value());
+            leftMin = parseCount(name, value());
         else if (name == "--right-min")
-            rightMin = parseInteger(name, value());
+            rightMin = parseCount(name, value());
         else if (name == "--licence" || name == "--license")
             licence = value();
-        else if (name == "--min-length") {
-            const std::int64_t n = parseInteger(name, value());
-            if (n < 0)
-                throw UsageError{"invalid number for --min-length: '" + std::to_string(n) + "'"};
-            text.minWordLength = std::size_t(n);
-        } else if (name == "--skip-class")
+        else if (name == "--min-length")
+            text.minWordLength = std::size_t(parseCount(name, value()));
+        else if (name == "--skip-class")
             skipClasses.push_back(value());
+        else if (flag("--no-default-skip-classes"))
+            defaultClasses = false;
         else if (flag("-w", "--words"))
             words = true;
         else if (flag("-e", "--explain"))
@@ -313,13 +456,13 @@ int run(int argc, char** argv) {
         else if (flag("-h", "--help")) {
             Output out;
             out.write(kUsage);
-            out.flush();
+            out.finish();
             return 0;
         } else if (flag("-V", "--version")) {
             Output out;
             out.write(kVersion);
             out.write("\n");
-            out.flush();
+            out.finish();
             return 0;
         } else {
             throw UsageError{"unknown option " + std::string(arg)};
@@ -328,56 +471,49 @@ int run(int argc, char** argv) {
 
     Output out;
     if (list) {
-        out.write("language\taffix\tleft-min\tright-min\ttags\n");
-        for (Language x : enumFrom(firstLanguage)) {
-            const auto [left, right] = languageMinimums(x);
-            std::string line = std::string(languageName(x)) + '\t' + std::string(languageAffix(x)) +
-                               '\t' + std::to_string(left) + '\t' + std::to_string(right) + '\t';
-            const std::vector<std::string_view> tags = languageTags(x);
-            for (std::size_t i = 0; i < tags.size(); ++i) {
-                if (i != 0) line += ',';
-                line += tags[i];
-            }
-            line += '\n';
-            out.write(line);
-        }
-        out.flush();
+        listLanguages(out);
+        out.finish();
         return 0;
     }
     if (licence) {
         out.write(languageLicence(resolveLanguage(*licence)));
-        out.flush();
+        out.finish();
         return 0;
     }
     if (html) {
-        if (!operands.empty() || words || explainMode)
+        if (words || explainMode || !inputs.empty())
             throw UsageError{
-                "--html reads a document from standard input; it takes no WORD, --words or "
-                "--explain"};
+                "--html reads documents (the FILEs, or standard input); it takes no "
+                "--words, --explain or -i"};
 #if TEXT_HYPHENATION_HAS_HTML
         HtmlOptions options;
         options.text = text;
         options.text.separator = separator.value_or("\u00AD");
         if (languageName_) options.defaultLanguage = resolveLanguage(*languageName_);
-        if (!skipClasses.empty()) options.skipClasses = skipClasses;
+        if (!defaultClasses) options.skipClasses.clear();
+        options.skipClasses.insert(options.skipClasses.end(), skipClasses.begin(),
+                                   skipClasses.end());
         options.leftMin = leftMin;
         options.rightMin = rightMin;
-        const HtmlResult result = hyphenateHtml(readAll(), options);
-        for (const std::string& tag : result.unknownLanguages)
-            std::cerr << "hyphenate: warning: no rules for lang=\"" << tag
-                      << "\"; its text is left alone\n";
-        if (result.textWithoutLanguage)
-            std::cerr << "hyphenate: warning: text outside every lang attribute is left alone "
-                         "(give -l LANG)\n";
-        out.write(result.document);
-        out.flush();
+        if (outputFile) out.toFile(*outputFile);
+        // Each FILE is a document of its own; the outputs follow in order.
+        if (operands.empty()) operands.emplace_back("-");
+        for (const std::string& file : operands) {
+            std::string document;
+            Inputs({file}).forEach([&](std::string_view chunk) { document += chunk; }, [] {});
+            const HtmlResult result = hyphenateHtml(document, options);
+            warnAboutLanguages(result, file);
+            out.write(result.document);
+        }
+        out.finish();
         return 0;
 #else
         throw UsageError{
-            "this hyphenate was built without the HTML mode (TEXT_HYPHENATION_HTML=OFF)", false};
+            "this hyphenate was built without the HTML mode (TEXT_HYPHENATION_HTML=OFF)"};
 #endif
     }
     if (!languageName_) throw UsageError{"no language given (-l LANG)"};
+    if (!operands.empty() && !inputs.empty()) throw UsageError{"give WORDs or -i FILEs, not both"};
     const Language language = resolveLanguage(*languageName_);
     const Hyphenator& shared = languageHyphenator(language);
     const Hyphenator h = (leftMin || rightMin)
@@ -386,60 +522,79 @@ int run(int argc, char** argv) {
                                           leftMin.value_or(shared.hyphenatorLeftMin()),
                                           rightMin.value_or(shared.hyphenatorRightMin()))
                              : shared;
+    const TextRules rules(h, languageCharacters(language));
+    const bool wordMode = words || !operands.empty();
+    text.separator = separator.value_or(wordMode ? "-" : "\u00AD");
+    if (outputFile) out.toFile(*outputFile);
 
-    const std::string wordSeparator = separator.value_or("-");
-    auto oneWord = [&](std::string_view word) {
-        if (explainMode) {
-            describe(explain(h, decodeUtf8(word)), [&](std::string_view part) { out.write(part); });
-            return;
+    if (explainMode) {
+        // Each word (each run of the language's letters) of each WORD or line.
+        std::u32string word;
+        auto explainWords = [&](std::string_view line) {
+            const std::u32string chars = decodeUtf8(line);
+            for (std::size_t k = 0; k < chars.size();) {
+                if (!rules.isLetter(chars[k])) {
+                    ++k;
+                    continue;
+                }
+                std::size_t end = k;
+                while (end < chars.size() && rules.isLetter(chars[end])) ++end;
+                word.assign(chars, k, end - k);
+                describe(explain(h, word), [&](std::string_view part) { out.write(part); });
+                k = end;
+            }
+        };
+        if (!operands.empty()) {
+            for (const std::string& w : operands) explainWords(w);
+        } else {
+            std::string line;
+            Inputs(inputs).forEach(
+                [&](std::string_view chunk) {
+                    for (std::size_t lf; (lf = chunk.find('\n')) != std::string_view::npos;) {
+                        line.append(chunk.substr(0, lf));
+                        explainWords(line);
+                        line.clear();
+                        chunk.remove_prefix(lf + 1);
+                    }
+                    line.append(chunk);
+                },
+                [&] {
+                    explainWords(line);
+                    line.clear();
+                });
         }
-        // The pieces go out as the breaks are found: no copy of the word.
-        std::size_t from = 0;
-        forEachHyphenationPoint(h, word, [&](std::size_t at) {
-            out.write(word.substr(from, at - from));
-            out.write(wordSeparator);
-            from = at;
-        });
-        out.write(word.substr(from));
-    };
+        out.finish();
+        return 0;
+    }
     if (!operands.empty()) {
         for (const std::string& w : operands) {
-            oneWord(w);
-            if (!explainMode) out.write("\n");
+            out.write(hyphenateText(rules, w, text));
+            out.write("\n");
         }
-    } else if (words || explainMode) {
-        forEachInputLine([&](std::string_view line, bool lineFeed) {
-            // A CR right before the LF ends the line with it: the word is
-            // looked up without it and the CR is written back after it.
-            const bool crlf = lineFeed && line.ends_with('\r');
-            if (crlf) line.remove_suffix(1);
-            oneWord(line);
-            if (crlf && !explainMode) out.write("\r");
-            if (lineFeed && !explainMode) out.write("\n");
-        });
     } else {
-        text.separator = separator.value_or("\u00AD");
-        TextStream stream(TextRules(h, languageCharacters(language)), text,
-                          [&](std::string_view part) { out.write(part); });
-        std::string chunk;
-        while (readChunk(chunk)) stream.write(chunk);
-        stream.finish();
+        // Text and --words alike: the running-text rules over the stream, so
+        // memory is bounded by the longest token, not by a line.
+        TextStream stream(rules, text, [&](std::string_view part) { out.write(part); });
+        Inputs(inputs).forEach([&](std::string_view chunk) { stream.write(chunk); },
+                               [&] { stream.finish(); });
     }
-    out.flush();
+    out.finish();
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is reported as a write error
+    // A closed pipe ends the program quietly, as it ends other filters.
+    std::signal(SIGPIPE, SIG_DFL);
     std::ios::sync_with_stdio(false);
     try {
         return run(argc, argv);
     } catch (const UsageError& e) {
-        std::cerr << "hyphenate: " << e.message << '\n';
-        if (e.showUsage) std::cerr << '\n' << kUsage;
+        std::cerr << "hyphenate: " << e.message << "\ntry 'hyphenate --help'\n";
         return 2;
+    } catch (const BrokenPipe&) {
+        return 128 + SIGPIPE;
     } catch (const IoError& e) {
         std::cerr << "hyphenate: " << e.message << '\n';
         return 1;

@@ -414,7 +414,8 @@ class Walker {
     const detail::TextRulesRep* languageOf(const GumboAttribute& attr) {
         const std::string_view tag = trim(attr.value);
         if (tag.empty()) return nullptr;  // declared unknown
-        if (auto x = findLanguage(tag)) return rulesFor(*x);
+        // A language left out of this build names no rules here.
+        if (auto x = findLanguage(tag); x && languageIncluded(*x)) return rulesFor(*x);
         if (std::find(result_.unknownLanguages.begin(), result_.unknownLanguages.end(), tag) ==
             result_.unknownLanguages.end())
             result_.unknownLanguages.emplace_back(tag);
