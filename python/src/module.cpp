@@ -6,8 +6,10 @@
 
 #include <Text/Hyphenation/Hyphenation.hpp>
 #include <Text/Hyphenation/detail/Language.hpp>
+#include <exception>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,9 +18,20 @@ using namespace Text::Hyphenation;
 
 namespace {
 
+// The UTF-8 form of a str; anything else (bytes included: every function
+// takes text as str only) raises TypeError.
+std::string utf8Of(py::handle o, const char* what) {
+    if (!PyUnicode_Check(o.ptr()))
+        throw py::type_error(std::string(what) + " must be str, not " + Py_TYPE(o.ptr())->tp_name);
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(o.ptr(), &size);
+    if (data == nullptr) throw py::error_already_set();
+    return std::string(data, std::size_t(size));
+}
+
 Language languageNamed(const py::object& name) {
     if (py::isinstance<py::int_>(name)) return toEnum(name.cast<std::int64_t>());
-    const std::string text = name.cast<std::string>();
+    const std::string text = utf8Of(name, "language");
     if (auto x = findLanguage(text)) return *x;
     throw py::key_error("unknown language: " + text);
 }
@@ -156,7 +169,11 @@ struct Batch {
     std::vector<std::size_t> starts{0};
     std::vector<std::size_t> breaks, breakStarts{0};
 
-    explicit Batch(const py::iterable& items) : words(items) {
+    // The words are copied into a list of our own while the GIL is held: the
+    // caller's list may change while the work runs without it.
+    explicit Batch(const py::iterable& items)
+        : words(py::reinterpret_steal<py::list>(PySequence_List(items.ptr()))) {
+        if (!words) throw py::error_already_set();
         std::size_t total = 0;
         for (const py::handle& w : words)
             if (PyUnicode_Check(w.ptr())) total += std::size_t(PyUnicode_GET_LENGTH(w.ptr()));
@@ -171,16 +188,58 @@ struct Batch {
         breaks.reserve(total / 3 + 1);
         breakStarts.reserve(words.size() + 1);
     }
-    void run(const Hyphenator& h) {
+    // The breaks of every word, on `threads` threads (each takes a run of
+    // words of its own), without the GIL.
+    void run(const Hyphenator& h, std::size_t threads) {
         py::gil_scoped_release release;
-        std::vector<std::size_t> at;
-        for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-            hyphenationPoints(
-                h, std::u32string_view(text).substr(starts[i], starts[i + 1] - starts[i]), at);
-            breaks.insert(breaks.end(), at.begin(), at.end());
-            breakStarts.push_back(breaks.size());
+        const std::size_t count = starts.size() - 1;
+        threads = std::max<std::size_t>(1, std::min(threads, count / kWordsPerThread + 1));
+        if (threads == 1) {
+            cut(h, 0, count, breaks, breakStarts);
+            return;
+        }
+        struct Part {
+            std::vector<std::size_t> breaks, ends;
+            std::exception_ptr error;
+        };
+        std::vector<Part> parts(threads);
+        std::vector<std::thread> workers;
+        for (std::size_t t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                try {
+                    cut(h, count * t / threads, count * (t + 1) / threads, parts[t].breaks,
+                        parts[t].ends);
+                } catch (...) {
+                    parts[t].error = std::current_exception();
+                }
+            });
+        for (std::thread& w : workers) w.join();
+        for (Part& part : parts) {
+            if (part.error) std::rethrow_exception(part.error);
+            const std::size_t base = breaks.size();
+            breaks.insert(breaks.end(), part.breaks.begin(), part.breaks.end());
+            for (std::size_t end : part.ends) breakStarts.push_back(base + end);
         }
     }
+    [[nodiscard]] std::size_t size() const noexcept { return starts.size() - 1; }
+
+  private:
+    static constexpr std::size_t kWordsPerThread = 4096;  // fewer: not worth a thread
+
+    // Words [from, to): their breaks appended to `out`, the end of each
+    // word's breaks in `ends`.
+    void cut(const Hyphenator& h, std::size_t from, std::size_t to, std::vector<std::size_t>& out,
+             std::vector<std::size_t>& ends) const {
+        std::vector<std::size_t> at;
+        for (std::size_t i = from; i < to; ++i) {
+            hyphenationPoints(
+                h, std::u32string_view(text).substr(starts[i], starts[i + 1] - starts[i]), at);
+            out.insert(out.end(), at.begin(), at.end());
+            ends.push_back(out.size());
+        }
+    }
+
+  public:
     [[nodiscard]] std::vector<std::size_t> breaksOf(std::size_t i) const {
         return {breaks.begin() + std::ptrdiff_t(breakStarts[i]),
                 breaks.begin() + std::ptrdiff_t(breakStarts[i + 1])};
@@ -277,24 +336,26 @@ PYBIND11_MODULE(_texthyphenation, m) {
             "The word with `separator` at every break.")
         .def(
             "hyphenate_many",
-            [](const PyHyphenator& self, const py::iterable& items) {
+            [](const PyHyphenator& self, const py::iterable& items, std::size_t threads) {
                 Batch batch(items);
-                batch.run(self.hyphenator());
-                return listOfLists(batch.words.size(), [&](std::size_t i) {
+                batch.run(self.hyphenator(), threads);
+                return listOfLists(batch.size(), [&](std::size_t i) {
                     return piecesOf(batch.words[i], batch.breaksOf(i));
                 });
             },
-            py::arg("words"),
-            "`hyphenate` of every word, with the GIL released while they are cut.")
+            py::arg("words"), py::arg("threads") = 1,
+            "`hyphenate` of every word, with the GIL released while they are cut (on `threads` "
+            "threads).")
         .def(
             "positions_many",
-            [](const PyHyphenator& self, const py::iterable& items) {
+            [](const PyHyphenator& self, const py::iterable& items, std::size_t threads) {
                 Batch batch(items);
-                batch.run(self.hyphenator());
-                return listOfLists(batch.words.size(),
+                batch.run(self.hyphenator(), threads);
+                return listOfLists(batch.size(),
                                    [&](std::size_t w) { return intList(batch.breaksOf(w)); });
             },
-            py::arg("words"), "`positions` of every word, with the GIL released.")
+            py::arg("words"), py::arg("threads") = 1,
+            "`positions` of every word, with the GIL released (on `threads` threads).")
         .def(
             "explain",
             [](const PyHyphenator& self, const std::u32string& word) {
@@ -304,11 +365,12 @@ PYBIND11_MODULE(_texthyphenation, m) {
             "A report of the patterns, exception and minimums behind the word's breaks.")
         .def(
             "hyphenate_text",
-            [](const PyHyphenator& self, const std::string& text, std::string separator,
+            [](const PyHyphenator& self, const py::object& input, const py::object& separator,
                std::size_t minWordLength, const std::string& casePolicy, bool urls, bool emails,
                bool paths, bool identifiers) {
-                const TextOptions o = textOptions(std::move(separator), minWordLength, casePolicy,
-                                                  urls, emails, paths, identifiers);
+                const std::string text = utf8Of(input, "text");
+                const TextOptions o = textOptions(utf8Of(separator, "separator"), minWordLength,
+                                                  casePolicy, urls, emails, paths, identifiers);
                 py::gil_scoped_release release;
                 return hyphenateText(self.rules(), text, o);
             },
@@ -337,8 +399,8 @@ PYBIND11_MODULE(_texthyphenation, m) {
         }
         return out;
     });
-    m.def("find_language", [](const std::string& name) -> std::optional<std::string> {
-        if (auto x = findLanguage(name)) return std::string(languageName(*x));
+    m.def("find_language", [](const py::object& name) -> std::optional<std::string> {
+        if (auto x = findLanguage(utf8Of(name, "name"))) return std::string(languageName(*x));
         return std::nullopt;
     });
     m.def("licence", [](const py::object& language) {
@@ -347,12 +409,13 @@ PYBIND11_MODULE(_texthyphenation, m) {
 #if TEXT_HYPHENATION_HAS_HTML
     m.def(
         "hyphenate_html",
-        [](const std::string& document, const py::object& language, std::string separator,
+        [](const py::object& input, const py::object& language, const py::object& separator,
            std::vector<std::string> skipClasses, std::size_t minWordLength,
            const std::string& casePolicy, bool urls, bool emails, bool paths, bool identifiers) {
+            const std::string document = utf8Of(input, "document");
             HtmlOptions o;
-            o.text = textOptions(std::move(separator), minWordLength, casePolicy, urls, emails,
-                                 paths, identifiers);
+            o.text = textOptions(utf8Of(separator, "separator"), minWordLength, casePolicy, urls,
+                                 emails, paths, identifiers);
             if (!language.is_none()) o.defaultLanguage = languageNamed(language);
             o.skipClasses = std::move(skipClasses);
             HtmlResult r;

@@ -184,3 +184,100 @@ def test_compat_agrees_with_the_pure_python_hyphenator(tmp_path):
         assert ours.inserted(word, "=") == theirs.inserted(word, "="), word
         for width in range(0, 14):
             assert ours.wrap(word, width) == theirs.wrap(word, width), (word, width)
+
+
+# Mends: races with the caller's list, every pickle protocol, the HTML
+# result's findings, one rule for str and bytes, minimums, threads.
+
+def test_bulk_calls_copy_the_list_before_releasing_the_gil():
+    h = Hyphenator("en-US")
+    words = ["hyphenation"] * 200_000
+    stop = threading.Event()
+
+    def mutate():
+        while not stop.is_set():
+            words.append("x")
+            words[0] = "table"
+            del words[-1]
+            words.extend(["a", "bb"])
+            del words[-2:]
+
+    t = threading.Thread(target=mutate)
+    t.start()
+    try:
+        for _ in range(5):
+            for result in (h.hyphenate_many(words), h.positions_many(words)):
+                assert len(result) >= 200_000 - 1
+                for item in result[1:1000]:
+                    assert item in (["hy", "phen", "ation"], [2, 6])
+    finally:
+        stop.set()
+        t.join()
+
+
+def test_every_pickle_protocol():
+    for h in (Hyphenator("de-1996"), Hyphenator("en", left_min=1, right_min=1),
+              Hyphenator(patterns=FIXTURE_PATTERNS, exceptions="ta-ble\n")):
+        for protocol in range(pickle.HIGHEST_PROTOCOL + 1):
+            copy = pickle.loads(pickle.dumps(h, protocol))
+            assert type(copy) is Hyphenator
+            assert (copy.language, copy.left_min, copy.right_min) == (
+                h.language, h.left_min, h.right_min)
+            assert copy.hyphenate("hyphenation") == h.hyphenate("hyphenation")
+
+
+def test_html_result_tells_what_was_left_alone():
+    page = '<p>typesetting</p><p lang="tlh">x</p><p lang="de">Silbentrennung</p><p lang="tlh">y</p>'
+    result = texthyphenation.hyphenate_html(page, separator="-")
+    assert result == ('<p>typesetting</p><p lang="tlh">x</p>'
+                      '<p lang="de">Sil-ben-tren-nung</p><p lang="tlh">y</p>')
+    assert isinstance(result, str) and type(result.document) is str
+    assert result.unknown_languages == ["tlh"]
+    assert result.text_without_language
+    clean = texthyphenation.hyphenate_html('<html lang="en"><p>typesetting</p></html>')
+    assert clean.unknown_languages == [] and not clean.text_without_language
+
+
+def test_text_is_str_everywhere():
+    h = Hyphenator("en")
+    calls = [
+        lambda: h.hyphenate(b"typesetting"),
+        lambda: h.positions(b"typesetting"),
+        lambda: h.hyphenate_text(b"typesetting"),
+        lambda: h.hyphenate_text("typesetting", b"-"),
+        lambda: h.hyphenate_many([b"typesetting"]),
+        lambda: texthyphenation.hyphenate_html(b"<p>typesetting</p>", "en"),
+        lambda: texthyphenation.hyphenate_html("<p>typesetting</p>", b"en"),
+        lambda: texthyphenation.find_language(b"de"),
+        lambda: Hyphenator(b"de"),
+    ]
+    for call in calls:
+        with pytest.raises(TypeError):
+            call()
+
+
+def test_negative_minimums_are_value_errors():
+    for kwargs in ({"left_min": -1}, {"right_min": -1}):
+        with pytest.raises(ValueError):
+            Hyphenator("de", **kwargs)
+        with pytest.raises(ValueError):
+            Hyphenator(patterns=FIXTURE_PATTERNS, **kwargs)
+    assert Hyphenator("de", left_min=0).hyphenate("Silbentrennung") == ["Sil", "ben", "tren", "nung"]
+
+
+def test_bulk_calls_on_threads_of_their_own():
+    h = Hyphenator("de")
+    words = ["Silbentrennung", "Donaudampfschiff", "", "a"] * 5000
+    expected = h.hyphenate_many(words)
+    for threads in (1, 2, 4, 100):
+        assert h.hyphenate_many(words, threads=threads) == expected
+        assert h.positions_many(words, threads=threads) == h.positions_many(words)
+
+
+def test_language_tags_and_forgotten_capitals():
+    assert Hyphenator("de-AT-1901").language == "German_1901"
+    assert texthyphenation.find_language("zh") is None
+    assert texthyphenation.find_language("Deutsch") == "German_1996"
+    tr = Hyphenator("tr")
+    assert tr.hyphenate("İNGİLİZCE") == ["İN", "Gİ", "LİZ", "CE"]
+    assert compat.Pyphen(lang="tr", left=2, right=2).inserted("İstanbul") == "İs-tan-bul"

@@ -11,9 +11,16 @@
     >>> Hyphenator("de").hyphenate_many(["Silbentrennung", "Donaudampfschiff"])
     [['Sil', 'ben', 'tren', 'nung'], ['Do', 'nau', 'dampf', 'schiff']]
 
-A `Hyphenator` is immutable: share one between threads, pickle it to send it
-to worker processes. Calls on many words (`hyphenate_many`, `positions_many`,
-`hyphenate_text`, `hyphenate_html`) release the GIL while they work.
+A `Hyphenator` is immutable: share one between threads, pickle it (with any
+protocol) to send it to worker processes. Calls on many words
+(`hyphenate_many`, `positions_many`, `hyphenate_text`, `hyphenate_html`)
+release the GIL while they work; `hyphenate_many` and `positions_many` take
+``threads=N`` to cut the words on N threads of their own (the Python objects
+of the result are made under the GIL, so that is the part that threads of
+the caller's cannot share).
+
+Every function takes its text as str: bytes raise TypeError (decode them
+first). Minimums must be 0 or more: a negative one raises ValueError.
 
 Programs written for the pure-Python hyphenator's interface switch with
 ``import texthyphenation.pyphen as pyphen``.
@@ -32,6 +39,7 @@ __all__ = [
     "languages",
     "licence",
     "hyphenate_html",
+    "HtmlResult",
     "__version__",
 ]
 
@@ -69,6 +77,12 @@ class Hyphenator(_native.Hyphenator):
             raise TypeError("give either a language or patterns=")
         if not isinstance(exceptions, str) or not isinstance(characters, str):
             raise TypeError("exceptions and characters must be str")
+        for name, value in (("left_min", left_min), ("right_min", right_min)):
+            if value is not None:
+                if not isinstance(value, int) or isinstance(value, bool):
+                    raise TypeError(f"{name} must be int, not {type(value).__name__}")
+                if value < 0:
+                    raise ValueError(f"{name} must be 0 or more, not {value}")
         if language is not None:
             if not isinstance(language, (str, int)) or isinstance(language, bool):
                 raise TypeError(f"language must be str or int, not {type(language).__name__}")
@@ -84,9 +98,44 @@ class Hyphenator(_native.Hyphenator):
                 2 if right_min is None else right_min,
             )
 
+    def __reduce_ex__(self, protocol: int):
+        # Every protocol rebuilds the value through the constructor.
+        return (_restore, (type(self), self.__getstate__()))
+
     def __repr__(self) -> str:
         what = repr(self.language) if self.language is not None else "patterns=..."
         return f"Hyphenator({what}, left_min={self.left_min}, right_min={self.right_min})"
+
+
+def _restore(cls: type, state: tuple) -> "Hyphenator":
+    if len(state) == 4 and state[0] == 1:
+        return cls(state[1], left_min=state[2], right_min=state[3])
+    if len(state) == 6 and state[0] == 2:
+        return cls(patterns=state[1], exceptions=state[2], characters=state[3],
+                   left_min=state[4], right_min=state[5])
+    raise ValueError("not the state of a Hyphenator")
+
+
+class HtmlResult(str):
+    """The hyphenated document (a str), with what could not be hyphenated:
+    ``unknown_languages``, each ``lang`` value that names no rules, once, in
+    order of appearance, and ``text_without_language``, whether some text had
+    no language (no attribute and no default)."""
+
+    unknown_languages: List[str]
+    text_without_language: bool
+
+    def __new__(cls, document: str, unknown_languages: List[str],
+                text_without_language: bool) -> "HtmlResult":
+        self = super().__new__(cls, document)
+        self.unknown_languages = list(unknown_languages)
+        self.text_without_language = bool(text_without_language)
+        return self
+
+    @property
+    def document(self) -> str:
+        """The document as a plain str."""
+        return str.__str__(self)
 
 
 def languages() -> List[dict]:
@@ -111,7 +160,7 @@ def hyphenate_html(
     skip_emails: bool = True,
     skip_paths: bool = True,
     skip_identifiers: bool = True,
-) -> str:
+) -> HtmlResult:
     """An HTML or XHTML document with separators in its text content only.
 
     Each element is hyphenated in the language of its nearest ``lang`` or
@@ -120,11 +169,21 @@ def hyphenate_html(
     samp, var, textarea, svg, math, title and elements of a skip class are
     left alone; tags, attributes, comments and entities are kept byte for
     byte.
+
+    The result is a str (the document) that also tells what could not be
+    hyphenated: ``result.unknown_languages`` and
+    ``result.text_without_language`` (see `HtmlResult`).
     """
     if not hasattr(_native, "hyphenate_html"):
         raise RuntimeError("this build has no HTML mode (TEXT_HYPHENATION_HTML=OFF)")
-    result = _native.hyphenate_html(
-        document, language, separator, list(skip_classes), min_word_length, case_policy,
+    classes = list(skip_classes)
+    for name in classes:
+        if not isinstance(name, str):
+            raise TypeError(f"skip_classes must hold str, not {type(name).__name__}")
+    if isinstance(language, bytes):
+        raise TypeError("language must be str or int, not bytes")
+    document_, unknown, without = _native.hyphenate_html(
+        document, language, separator, classes, min_word_length, case_policy,
         skip_urls, skip_emails, skip_paths, skip_identifiers,
     )
-    return result[0]
+    return HtmlResult(document_, unknown, without)

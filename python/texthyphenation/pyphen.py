@@ -81,6 +81,16 @@ def language_fallback(language: str) -> Optional[str]:
     return None
 
 
+def _lower(word: str) -> str:
+    """``word`` in lower case, one character for one: where str.lower() makes
+    more characters of one (as "İ" gives "i" and a combining dot), that
+    character is kept, and the library maps it as its lower-case letter."""
+    lowered = word.lower()
+    if len(lowered) == len(word):
+        return lowered
+    return "".join(c if len(c.lower()) != 1 else c.lower() for c in word)
+
+
 _loaded: Dict[Tuple[str, Optional[int], Optional[int]], Hyphenator] = {}
 _lock = threading.Lock()
 
@@ -157,7 +167,7 @@ class Pyphen:
 
     def positions(self, word: str) -> List[int]:
         """The positions in ``word`` where a hyphen may go, ascending."""
-        return self.hd.positions(word.lower())
+        return self.hd.positions(_lower(word))
 
     def iterate(self, word: str) -> Iterator[Tuple[str, str]]:
         """Every way to cut ``word`` in two, from the last break to the first."""
