@@ -62,6 +62,87 @@ int main(void) {
     CHECK(th_hyphenation_points(en, NULL, 0, offsets, 8, &count, NULL, 0) == TH_OK && count == 0);
     CHECK(th_hyphenate(en, NULL, 0, "-", out, sizeof out, &needed, NULL, 0) == TH_OK &&
           out[0] == 0);
+
+    /* Hyphenators with minimums of the caller's choice. */
+    th_hyphenator* wide = NULL;
+    th_hyphenator* own = NULL;
+    CHECK(th_hyphenator_new(en, 1, 1, &wide, message, sizeof message) == TH_OK && wide != NULL);
+    CHECK(th_hyphenator_new(en, TH_LANGUAGE_MINIMUM, TH_LANGUAGE_MINIMUM, &own, NULL, 0) == TH_OK);
+    CHECK(th_hyphenator_hyphenate(wide, "abba", 4, "-", out, sizeof out, &needed, NULL, 0) ==
+              TH_OK &&
+          strcmp(out, "ab-ba") == 0);
+    CHECK(th_hyphenator_hyphenate(own, "abba", 4, "-", out, sizeof out, &needed, NULL, 0) ==
+              TH_OK &&
+          strcmp(out, "abba") == 0);
+    CHECK(th_hyphenator_points(own, "hyphenation", 11, offsets, 8, &count, NULL, 0) == TH_OK &&
+          count == 2 && offsets[1] == 6);
+    th_hyphenator* bad = wide;
+    CHECK(th_hyphenator_new(en, -2, 1, &bad, message, sizeof message) == TH_INVALID_ARGUMENT &&
+          bad == NULL);
+    CHECK(th_hyphenator_new(99, 1, 1, &bad, message, sizeof message) == TH_UNKNOWN_LANGUAGE);
+    CHECK(th_hyphenator_points(NULL, "x", 1, offsets, 8, &count, message, sizeof message) ==
+          TH_INVALID_ARGUMENT);
+
+    /* Running text: the defaults, options, and the size protocol. */
+    const char* text = "see https://example.com: hyphenation of typesetting, maximumCount";
+    th_text_options options;
+    th_text_options_init(&options);
+    options.separator = "-";
+    CHECK(th_hyphenate_text(own, text, strlen(text), &options, out, sizeof out, &needed, message,
+                            sizeof message) == TH_BUFFER_TOO_SMALL);
+    char big[256];
+    CHECK(needed <= strlen(text) * 2 + 1);
+    CHECK(th_hyphenate_text(own, text, strlen(text), &options, big, needed, &needed, message,
+                            sizeof message) == TH_OK);
+    CHECK(strcmp(big, "see https://example.com: hy-phen-ation of type-set-ting, maximumCount") ==
+          0);
+    options.skip_identifiers = 0;
+    options.case_policy = TH_SKIP_CAPITALISED;
+    CHECK(th_hyphenate_text(own, "maximumCount typesetting", 24, &options, big, sizeof big, &needed,
+                            NULL, 0) == TH_OK &&
+          strcmp(big, "maximumCount type-set-ting") == 0);
+    CHECK(th_hyphenate_text(own, "typesetting", 11, NULL, big, sizeof big, &needed, NULL, 0) ==
+              TH_OK &&
+          strcmp(big, "type\xc2\xadset\xc2\xadting") == 0);
+
+#if TEXT_HYPHENATION_HAS_HTML
+    /* HTML: the document and what was left alone. */
+    th_html_options html;
+    th_html_options_init(&html);
+    html.text.separator = "-";
+    html.default_language = en;
+    const char* classes[] = {"keep"};
+    html.skip_classes = classes;
+    html.skip_class_count = 1;
+    const char* page =
+        "<p>typesetting <span class=keep>typesetting</span> <q lang=tlh>x</q> "
+        "<q lang=de>Silbentrennung</q></p>";
+    th_html_result* result = NULL;
+    CHECK(th_hyphenate_html(page, strlen(page), &html, &result, message, sizeof message) == TH_OK);
+    size_t length = 0;
+    const char* doc = th_html_result_document(result, &length);
+    const char* want =
+        "<p>type-set-ting <span class=keep>typesetting</span> <q lang=tlh>x</q> "
+        "<q lang=de>Sil-ben-tren-nung</q></p>";
+    CHECK(doc != NULL && length == strlen(want) && memcmp(doc, want, length) == 0);
+    CHECK(th_html_result_unknown_language_count(result) == 1);
+    CHECK(strcmp(th_html_result_unknown_language(result, 0), "tlh") == 0);
+    CHECK(th_html_result_unknown_language(result, 1) == NULL);
+    CHECK(th_html_result_text_without_language(result) == 0);
+    th_html_result_free(result);
+    CHECK(th_hyphenate_html("<p>x</p>", 8, NULL, &result, NULL, 0) == TH_OK);
+    CHECK(th_html_result_text_without_language(result) == 1);
+    th_html_result_free(result);
+    html.left_min = -5;
+    CHECK(th_hyphenate_html(page, strlen(page), &html, &result, message, sizeof message) ==
+              TH_INVALID_ARGUMENT &&
+          result == NULL);
+#endif
+    th_hyphenator_free(wide);
+    th_hyphenator_free(own);
+    th_hyphenator_free(NULL);
+    th_html_result_free(NULL);
+
     if (failures == 0) printf("C interface: all checks passed\n");
     return failures == 0 ? 0 : 1;
 }

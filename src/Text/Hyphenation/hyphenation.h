@@ -26,7 +26,7 @@ extern "C" {
 /** Status codes. */
 enum {
     TH_OK = 0,               /**< success */
-    TH_UNKNOWN_LANGUAGE = 1, /**< the language index is not 0 to 72 */
+    TH_UNKNOWN_LANGUAGE = 1, /**< the language index is not 0 to 72, or not in this build */
     TH_BUFFER_TOO_SMALL = 2, /**< the output did not fit; the size needed is reported */
     TH_FAILED = 3,           /**< the library raised an error; see the message */
     TH_INVALID_ARGUMENT =
@@ -65,6 +65,112 @@ TH_API int th_hyphenation_points(int language, const char* word, size_t length, 
 TH_API int th_hyphenate(int language, const char* word, size_t length, const char* separator,
                         char* out, size_t capacity, size_t* needed, char* message,
                         size_t message_size);
+
+/* Hyphenators with minimums of the caller's choice. */
+
+/** A hyphenator: a language's rules with the minimums it was made with.
+ *  Immutable; share it between threads freely, free it once. */
+typedef struct th_hyphenator th_hyphenator;
+
+/** Passed as a minimum: the language's own. */
+#define TH_LANGUAGE_MINIMUM (-1)
+
+/** Makes a hyphenator of `language` (0 to 72) with the given minimums (the
+ *  least number of characters before the first break and after the last;
+ *  0 or more, or TH_LANGUAGE_MINIMUM) into `*out`, to be released with
+ *  th_hyphenator_free. A negative minimum other than TH_LANGUAGE_MINIMUM is
+ *  TH_INVALID_ARGUMENT. */
+TH_API int th_hyphenator_new(int language, long long left_min, long long right_min,
+                             th_hyphenator** out, char* message, size_t message_size);
+
+/** Releases a hyphenator (NULL is ignored). */
+TH_API void th_hyphenator_free(th_hyphenator* h);
+
+/** th_hyphenation_points with a hyphenator's rules and minimums. */
+TH_API int th_hyphenator_points(const th_hyphenator* h, const char* word, size_t length,
+                                size_t* offsets, size_t capacity, size_t* count, char* message,
+                                size_t message_size);
+
+/** th_hyphenate with a hyphenator's rules and minimums. */
+TH_API int th_hyphenator_hyphenate(const th_hyphenator* h, const char* word, size_t length,
+                                   const char* separator, char* out, size_t capacity,
+                                   size_t* needed, char* message, size_t message_size);
+
+/* Running text and HTML. */
+
+/** Which words the case of their letters keeps from being hyphenated. */
+enum {
+    TH_HYPHENATE_ALL = 0,   /**< every word (the default) */
+    TH_SKIP_ALL_CAPS = 1,   /**< words whose letters are all capitals ("NASA") */
+    TH_SKIP_CAPITALISED = 2 /**< every word that holds a capital */
+};
+
+/** The controls of running-text hyphenation. Fill with th_text_options_init,
+ *  then change what you need. */
+typedef struct th_text_options {
+    const char* separator;  /**< NUL-terminated UTF-8 written at each break; NULL: U+00AD */
+    size_t min_word_length; /**< words of fewer characters are left alone (0) */
+    int case_policy;        /**< TH_HYPHENATE_ALL, TH_SKIP_ALL_CAPS or TH_SKIP_CAPITALISED */
+    int skip_urls;          /**< non-zero: leave URLs alone (1) */
+    int skip_emails;        /**< non-zero: leave e-mail addresses alone (1) */
+    int skip_paths;         /**< non-zero: leave file paths alone (1) */
+    int skip_identifiers;   /**< non-zero: leave digits, underscores, camelCase alone (1) */
+} th_text_options;
+
+/** The defaults: they hyphenate plain prose exactly as each word alone. */
+TH_API void th_text_options_init(th_text_options* options);
+
+/** The UTF-8 text (`length` bytes) with separators at the breaks of its
+ *  words, by the running-text rules (URLs, e-mail addresses, paths and
+ *  identifiers left alone, compounds part by part, marked words as marked),
+ *  written NUL-terminated into `out` (`capacity` bytes); `*needed` receives
+ *  the size it needs, its NUL included. The result never needs more than
+ *  `length` x (1 + the separator's length) + 1 bytes. `options` may be NULL
+ *  for the defaults. */
+TH_API int th_hyphenate_text(const th_hyphenator* h, const char* text, size_t length,
+                             const th_text_options* options, char* out, size_t capacity,
+                             size_t* needed, char* message, size_t message_size);
+
+/** The controls of HTML hyphenation. Fill with th_html_options_init. */
+typedef struct th_html_options {
+    th_text_options text;            /**< the running-text controls */
+    int default_language;            /**< the language of text outside every lang attribute;
+                                          -1 (the default): such text is left alone */
+    const char* const* skip_classes; /**< elements of these classes are left alone */
+    size_t skip_class_count;         /**< how many; with NULL classes and 0 (the default):
+                                          the class "donthyphenate" */
+    long long left_min;              /**< TH_LANGUAGE_MINIMUM (the default) or a minimum for
+                                          every language */
+    long long right_min;             /**< likewise */
+} th_html_options;
+
+/** The defaults. */
+TH_API void th_html_options_init(th_html_options* options);
+
+/** What th_hyphenate_html gives: the document and what it left alone. */
+typedef struct th_html_result th_html_result;
+
+/** The HTML or XHTML document (UTF-8, `length` bytes) with separators in its
+ *  text content only, into `*out` (release it with th_html_result_free).
+ *  `options` may be NULL for the defaults. */
+TH_API int th_hyphenate_html(const char* document, size_t length, const th_html_options* options,
+                             th_html_result** out, char* message, size_t message_size);
+
+/** The hyphenated document (not NUL-terminated) and its length. */
+TH_API const char* th_html_result_document(const th_html_result* r, size_t* length);
+
+/** How many lang values named no rules. */
+TH_API size_t th_html_result_unknown_language_count(const th_html_result* r);
+
+/** The i-th lang value that named no rules (NUL-terminated), in order of
+ *  appearance, or NULL past the end. */
+TH_API const char* th_html_result_unknown_language(const th_html_result* r, size_t i);
+
+/** Non-zero when some text had no language (no attribute and no default). */
+TH_API int th_html_result_text_without_language(const th_html_result* r);
+
+/** Releases a result (NULL is ignored). */
+TH_API void th_html_result_free(th_html_result* r);
 
 #ifdef __cplusplus
 }
