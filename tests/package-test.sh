@@ -20,6 +20,17 @@ for kind in static shared; do
     cmake -S "$root/tests/consumer" -B "$work/consumer-$kind" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
     cmake --build "$work/consumer-$kind" >/dev/null
     "$work/consumer-$kind/consumer" >/dev/null
+    # A project of C only links the library without naming the C++ runtime.
+    cmake -S "$root/tests/consumer-c" -B "$work/consumer-c-$kind" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build "$work/consumer-c-$kind" >/dev/null
+    "$work/consumer-c-$kind/consumer-c" >/dev/null
+    # A C++17 program stops at the umbrella header with one clear error.
+    if g++ -std=c++17 -fsyntax-only -I"$prefix/include" -x c++ - <<<'#include <Text/Hyphenation/Hyphenation.hpp>' \
+        2>"$work/cxx17.err"; then
+        echo "a C++17 consumer compiled"; exit 1
+    fi
+    grep -q "Text::Hyphenation needs C++20" "$work/cxx17.err" || { cat "$work/cxx17.err"; exit 1; }
+    [ "$(grep -c 'error:' "$work/cxx17.err")" -eq 1 ] || { echo "a C++17 consumer gets more than one error:"; cat "$work/cxx17.err"; exit 1; }
 
     export PKG_CONFIG_PATH="$libdir/pkgconfig"
     flags=""; [ "$kind" = static ] && flags="--static"
@@ -35,7 +46,7 @@ for kind in static shared; do
     "$work/cxx-$kind" >/dev/null
     "$prefix/bin/hyphenate" -l en hyphenation >/dev/null
     unset LD_LIBRARY_PATH
-    echo "package ($kind, prefix $(basename "$prefix")): CMake consumer, pkg-config C and C++ consumers ok"
+    echo "package ($kind, prefix $(basename "$prefix")): CMake C++ and C consumers, pkg-config C and C++ consumers, the C++17 stop ok"
 done
 cmake -S "$root/tests/subdirectory" -B "$work/subdirectory" -DHYPHENATION_SOURCE="$root" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null

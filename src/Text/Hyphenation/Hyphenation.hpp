@@ -39,6 +39,10 @@
 // exact message text. A C interface is in hyphenation.h.
 #pragma once
 
+#if __cplusplus < 202002L && (!defined(_MSVC_LANG) || _MSVC_LANG < 202002L)
+#error "Text::Hyphenation needs C++20"
+#else
+
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Exception.hpp"
 #include "Text/Hyphenation/Explain.hpp"
@@ -52,4 +56,6 @@
 #include "Text/Hyphenation/Version.hpp"
 #if TEXT_HYPHENATION_HAS_HTML
 #include "Text/Hyphenation/Html.hpp"
+#endif
+
 #endif
