@@ -51,12 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         naive::combinePatterns(naive::combinePatterns(model, modelWide), modelOther);
     FUZZ_CHECK((parsed | parsed) == parsed && (parsedOther | parsed) == combined);
 
+    // One hyphenator per input, not per word: making one flattens the trie.
+    const Hyphenator h([](char32_t c) { return c; }, all, emptyExceptions(), 1, 1);
     for (const std::u32string& word : lines(decodeUtf8(words8))) {
         if (word.size() > 32) continue;
         FUZZ_CHECK(lookupPattern(word, parsed) == naive::lookupPattern(word, model));
         FUZZ_CHECK(lookupPattern(word, combined) == naive::lookupPattern(word, modelCombined));
         FUZZ_CHECK(lookupPattern(word, all) == naive::lookupPattern(word, modelAll));
-        const Hyphenator h([](char32_t c) { return c; }, all, emptyExceptions(), 1, 1);
         const auto expected = naive::breaks(word, {}, modelAll, {}, 1, 1);
         FUZZ_CHECK(expected && hyphenationPoints(h, word) == *expected);
     }
