@@ -3,10 +3,17 @@
 lists that bench/compare extracts. Run by bench/compare:
 
     python3 bench/python_bench.py WORDS_DIR [CXX_RESULTS_JSON]
+    python3 bench/python_bench.py --threads WORDS_DIR
+
+With --threads: hyphenate_many's wall time per word on one thread, with
+threads=2 and threads=4, and split over 4 threads of the caller's own (which
+the GIL serialises where the result's objects are made); run it on as many
+cores as it uses.
 """
 import json
 import os
 import sys
+import threading
 import time
 
 from texthyphenation import Hyphenator
@@ -26,7 +33,33 @@ def best(fn, count):
     return times[len(times) // 2]
 
 
+def threads_table(words_dir):
+    print(f"{'threads':8} {'many ns':>9} {'threads=2':>10} {'threads=4':>10} {'4 callers':>10}"
+          f"   (wall time per word, {len(os.sched_getaffinity(0))} cores)")
+    for name, (language, _) in LISTS.items():
+        with open(os.path.join(words_dir, name + ".txt"), encoding="utf-8") as f:
+            words = [w.strip() for w in f if w.strip()]
+        h = Hyphenator(language)
+        one = best(lambda: h.hyphenate_many(words), len(words))
+        two = best(lambda: h.hyphenate_many(words, threads=2), len(words))
+        four = best(lambda: h.hyphenate_many(words, threads=4), len(words))
+        quarters = [words[i::4] for i in range(4)]
+
+        def callers():
+            workers = [threading.Thread(target=h.hyphenate_many, args=(q,)) for q in quarters]
+            for w in workers:
+                w.start()
+            for w in workers:
+                w.join()
+
+        split = best(callers, len(words))
+        print(f"{name:8} {one:9.1f} {two:10.1f} {four:10.1f} {split:10.1f}")
+
+
 def main():
+    if sys.argv[1] == "--threads":
+        threads_table(sys.argv[2])
+        return
     words_dir = sys.argv[1]
     cxx = {}
     if len(sys.argv) > 2 and os.path.exists(sys.argv[2]):

@@ -209,6 +209,16 @@ TEST(Html, WordEndsAndTextThatIsNotText) {
         {"<p>H<sub>2</sub>O documentation</p>", "<p>H<sub>2</sub>O doc-u-men-ta-tion</p>"},
     };
     for (const auto& c : cases) EXPECT_EQ(hyphenateHtml(c.input, en).document, c.expected);
+    // Every subtag of a lang value counts; a Chinese page names no rules, so
+    // the Latin words in it are left alone.
+    const HtmlResult tags = hyphenateHtml(
+        "<p lang=de-DE-1901>Kasten</p><p lang=de-CH-1996>Kasten</p>"
+        "<p lang=zh-CN>Linux documentation</p><p lang=zh-Latn-pinyin>zhongwen</p>",
+        en);
+    EXPECT_EQ(tags.document,
+              "<p lang=de-DE-1901>Ka-sten</p><p lang=de-CH-1996>Kas-ten</p>"
+              "<p lang=zh-CN>Linux documentation</p><p lang=zh-Latn-pinyin>zhong-wen</p>");
+    EXPECT_EQ(tags.unknownLanguages, std::vector<std::string>{"zh-CN"});
     // A byte-order mark is not text outside every lang attribute.
     const HtmlResult bom = hyphenateHtml("\xEF\xBB\xBF<html lang=en><p>typesetting</p></html>");
     EXPECT_FALSE(bom.textWithoutLanguage);
