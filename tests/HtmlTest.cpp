@@ -1,6 +1,7 @@
 // The HTML and XHTML mode on the document set in tests/data/html.
 #include <gumbo.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -224,6 +225,76 @@ TEST(Html, WordEndsAndTextThatIsNotText) {
     EXPECT_FALSE(bom.textWithoutLanguage);
     EXPECT_EQ(bom.document, "\xEF\xBB\xBF<html lang=en><p>type\u00ADset\u00ADting</p></html>");
     EXPECT_TRUE(hyphenateHtml("\xEF\xBB\xBFtext<p lang=en>a</p>").textWithoutLanguage);
+}
+
+// A character reference counts as the character it stands for, with or
+// without its semicolon (as HTML5 reads the legacy names), and no separator
+// ever goes inside one.
+TEST(Html, CharacterReferencesAreTheirCharacters) {
+    HtmlOptions o;
+    o.text.separator = "|";
+    struct Case {
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        {"<p lang=es>informaci&oacuten</p>", "<p lang=es>in|for|ma|ci&oacuten</p>"},
+        {"<p lang=es>informaci&oacute;n</p>", "<p lang=es>in|for|ma|ci&oacute;n</p>"},
+        {"<p lang=de>Stra&szlig;e R&auml;umen R&aumlumen</p>",
+         "<p lang=de>Stra|&szlig;e R&auml;u|men R&aumlu|men</p>"},
+        {"<p lang=fr>&Eacute;l&eacute;mentaire</p>", "<p lang=fr>&Eacute;l&eacute;|men|taire</p>"},
+        // Not references, or references that are no letters.
+        {"<p lang=en>AT&T typesetting&amp;hyphenation &ampersand</p>",
+         "<p lang=en>AT&T type|set|ting&amp;hy|phen|ation &amper|sand</p>"},
+        {"<p lang=en>typesetting&notit; &NotEqualTilde;typesetting</p>",
+         "<p lang=en>type|set|ting&notit; &NotEqualTilde;type|set|ting</p>"},
+        {"<p lang=en>hyphen&shy;ation hyphen&shyation typesetting&nbsptypesetting</p>",
+         "<p lang=en>hyphen&shy;ation hyphen&shyation type|set|ting&nbsptype|set|ting</p>"},
+        {"<p lang=en>type\r\nsetting&#8212;hyphenation&#x2014;typesetting</p>",
+         "<p lang=en>type\r\nset|ting&#8212;hy|phen|ation&#x2014;type|set|ting</p>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(hyphenateHtml(c.input, o).document, c.expected);
+
+    // Words written with references break as the same words in characters.
+    const std::pair<const char*, const char*> references[] = {
+        {"ä", "auml"},   {"ö", "ouml"},  {"ü", "uuml"},   {"ß", "szlig"},  {"é", "eacute"},
+        {"è", "egrave"}, {"ê", "ecirc"}, {"à", "agrave"}, {"ç", "ccedil"}, {"Ä", "Auml"},
+        {"É", "Eacute"}, {"ô", "ocirc"}, {"î", "icirc"},  {"û", "ucirc"},  {"ë", "euml"},
+    };
+    const std::pair<Language, std::vector<std::string>> words[] = {
+        {Language::German_1996,
+         {"Räumen", "Straße", "Übergrößenträger", "Schlüsselübergabe", "Äußerlichkeiten",
+          "Größenverhältnisse", "Fußgängerübergänge"}},
+        {Language::French,
+         {"élémentaire", "préférée", "caractéristiques", "français", "Élèves", "bêtement",
+          "fenêtre", "naïveté", "hôpital", "coïncidence", "piqûre"}},
+    };
+    for (const auto& [language, list] : words) {
+        const TextRules rules(language);
+        for (const std::string& word : list)
+            for (const char* end : {";", ""}) {
+                std::string written;
+                for (std::size_t at = 0; at < word.size();) {
+                    bool replaced = false;
+                    for (const auto& [character, name] : references)
+                        if (word.compare(at, std::strlen(character), character) == 0) {
+                            written += std::string("&") + name + end;
+                            at += std::strlen(character);
+                            replaced = true;
+                            break;
+                        }
+                    if (!replaced) written += word[at++];
+                }
+                HtmlOptions in;
+                in.text.separator = "|";
+                in.defaultLanguage = language;
+                std::string out = hyphenateHtml("<p>" + written + " </p>", in).document;
+                for (const auto& [character, name] : references)
+                    for (std::size_t at;
+                         (at = out.find(std::string("&") + name + end)) != std::string::npos;)
+                        out.replace(at, std::strlen(name) + 1 + std::strlen(end), character);
+                EXPECT_EQ(out, "<p>" + hyphenateText(rules, word, in.text) + " </p>") << written;
+            }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/RunningText.hpp"
 
 namespace Text::Hyphenation {
@@ -325,6 +326,128 @@ std::optional<std::string> flattenDeepNesting(std::string_view doc) {
     return flat;
 }
 
+// A text node's source read beside the text the parser decoded from it, so
+// that each character reference counts as the character the parser made of
+// it (all of HTML5's named references, with or without their semicolon) and
+// spans its whole source: no separator ever goes inside one. Should the two
+// ever disagree, the rest of the node is read from its source alone.
+class SourceReader {
+  public:
+    SourceReader(const unsigned char* source, std::size_t end, std::string_view decoded)
+        : src_(source), end_(end), dec_(decoded) {}
+
+    /// The character at `at` (its code point into `cp`) and its length in
+    /// the source.
+    std::size_t next(std::size_t at, char32_t& cp) {
+        if (!lost_) {
+            if (const std::size_t n = synced(at, cp); n != 0) return n;
+            lost_ = true;
+        }
+        return detail::decodeMarkupChar(src_, end_, at, cp);
+    }
+
+  private:
+    static constexpr std::size_t kNameLongest = 32;  // HTML5's longest name has 31 letters
+    static constexpr std::size_t kLookahead = 64;    // characters checked after a reference
+
+    static bool isAlnum(unsigned char c) {
+        return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    }
+    // The decoded character at `j` into `cp`; its length (0 at the end).
+    std::size_t decodedAt(std::size_t j, char32_t& cp) const {
+        if (j >= dec_.size()) return 0;
+        return detail::decodeOne(reinterpret_cast<const unsigned char*>(dec_.data()), dec_.size(),
+                                 j, cp);
+    }
+    // One literal source character at `i` against the decoded text at `*j`:
+    // its source length, `*j` moved past what the parser made of it; 0 where
+    // they disagree.
+    std::size_t literal(std::size_t i, std::size_t* j, char32_t& cp) const {
+        const unsigned char c = src_[i];
+        char32_t d = 0;
+        const std::size_t dn = decodedAt(*j, d);
+        if (c == '\r') {  // CR LF is LF, a lone CR is LF
+            cp = U'\r';
+            if (i + 1 < end_ && src_[i + 1] == '\n') return 1;
+            if (d != U'\n') return 0;
+            *j += dn;
+            return 1;
+        }
+        const std::size_t n = c < 0x80 ? (cp = c, 1) : detail::decodeOne(src_, end_, i, cp);
+        if (cp == 0 || (n == 1 && c >= 0x80)) {  // NUL or an invalid byte: U+FFFD, or dropped
+            if (dn != 0 && d == 0xFFFD) *j += dn;
+            return n;
+        }
+        if (dn != n || std::memcmp(src_ + i, dec_.data() + *j, n) != 0) return 0;
+        *j += dn;
+        return n;
+    }
+    // Whether the source from `i` and the decoded text from `j` agree up to
+    // the next reference, the end, or a few dozen characters.
+    bool agree(std::size_t i, std::size_t j) const {
+        for (std::size_t count = 0; count < kLookahead; ++count) {
+            if (i >= end_) return j >= dec_.size();
+            if (src_[i] == '&') {
+                // What a reference or a plain "&" gives is never an ASCII
+                // letter or digit.
+                char32_t d = 0;
+                return decodedAt(j, d) != 0 &&
+                       !(d < 0x80 && isAlnum(static_cast<unsigned char>(d)));
+            }
+            char32_t cp = 0;
+            const std::size_t n = literal(i, &j, cp);
+            if (n == 0) return false;
+            i += n;
+        }
+        return true;
+    }
+    std::size_t synced(std::size_t i, char32_t& cp) {
+        if (src_[i] != '&') return literal(i, &j_, cp);
+        if (i + 1 < end_ && src_[i + 1] == '#') {
+            // A numeric reference, as HTML5 reads it; its value as the parser
+            // decoded it (windows-1252 for 128 to 159).
+            const std::size_t n = detail::decodeMarkupChar(src_, end_, i, cp);
+            if (n == 1) return literal(i, &j_, cp);
+            char32_t d = 0;
+            const std::size_t dn = decodedAt(j_, d);
+            if (dn == 0 || !agree(i + n, j_ + dn)) return 0;
+            j_ += dn;
+            cp = d;
+            return n;
+        }
+        // A named reference: the longest span, of "&", letters and digits
+        // and perhaps ";", after which source and decoded text agree again;
+        // it stands for one character or two that are no ASCII letter or
+        // digit (two count as one character that is no letter).
+        std::size_t nameEnd = i + 1;
+        while (nameEnd < end_ && nameEnd - i <= kNameLongest && isAlnum(src_[nameEnd])) ++nameEnd;
+        const bool semicolon = nameEnd < end_ && src_[nameEnd] == ';';
+        for (std::size_t e = nameEnd + (semicolon ? 1 : 0); e >= i + 2; --e) {
+            std::size_t j = j_;
+            char32_t first = 0;
+            for (int m = 1; m <= 2; ++m) {
+                char32_t d = 0;
+                const std::size_t dn = decodedAt(j, d);
+                if (dn == 0 || (d < 0x80 && isAlnum(static_cast<unsigned char>(d)))) break;
+                if (m == 1) first = d;
+                j += dn;
+                if (agree(e, j)) {
+                    j_ = j;
+                    cp = m == 1 ? first : char32_t(0xFFFC);
+                    return e - i;
+                }
+            }
+        }
+        return literal(i, &j_, cp);  // a plain "&"
+    }
+
+    const unsigned char* src_;
+    std::size_t end_;
+    std::string_view dec_;
+    std::size_t j_ = 0;  // where the decoded text stands
+    bool lost_ = false;
+};
+
 // The walk over the parse tree: text nodes in document order, each decoded
 // into the characters of the shared tokenizer.
 class Walker {
@@ -438,9 +561,10 @@ class Walker {
         const std::size_t end = start + length;
         ++segment_;
         bool any = false;
+        SourceReader reader(bytes, end, t.text != nullptr ? std::string_view(t.text) : "");
         for (std::size_t at = start; at < end;) {
             char32_t cp;
-            const std::size_t n = detail::decodeMarkupChar(bytes, end, at, cp);
+            const std::size_t n = reader.next(at, cp);
             // A byte-order mark is not text.
             if (rules == nullptr && !locked && !detail::isWhiteSpace(cp) && cp != 0xFEFF)
                 any = true;

@@ -25,10 +25,13 @@
 // - A word broken by inline markup ("hy<b>phen</b>ation") is left as it is.
 //   Block elements, line breaks, sup and sub end words; inline elements (a,
 //   b, em, span, ...) and comments do not.
-// - The character references "&shy;", "&#173;" and "&#xAD;" count as soft
-//   hyphens (their words are left alone), "&nbsp;" as white space; numeric
-//   references count as the character they name; other named references
-//   count as one character that is no letter.
+// - A character reference counts as the character it stands for, as the
+//   parser decodes it: every HTML5 named reference, with or without its
+//   semicolon where HTML5 reads it so ("R&auml;umen" and "R&aumlumen" read
+//   as "Räumen"), and numeric ones; a separator goes between the sources of
+//   two characters, never inside a reference. So "&shy;" counts as a soft
+//   hyphen (its word is left alone) and "&nbsp;" as white space; a reference
+//   that stands for two characters counts as one that is no letter.
 //
 // - Elements nested more than 1,024 deep (as the document's start and end
 //   tags nest) are left alone with their content, and the parser does not
