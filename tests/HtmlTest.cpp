@@ -221,10 +221,14 @@ TEST(Html, WordEndsAndTextThatIsNotText) {
               "<p lang=zh-CN>Linux documentation</p><p lang=zh-Latn-pinyin>zhong-wen</p>");
     EXPECT_EQ(tags.unknownLanguages, std::vector<std::string>{"zh-CN"});
     // A byte-order mark is not text outside every lang attribute.
-    const HtmlResult bom = hyphenateHtml("\xEF\xBB\xBF<html lang=en><p>typesetting</p></html>");
+    // (Named options: GCC 12 at -O2 warns falsely about a default argument's
+    // temporary.)
+    const HtmlOptions defaults;
+    const HtmlResult bom =
+        hyphenateHtml("\xEF\xBB\xBF<html lang=en><p>typesetting</p></html>", defaults);
     EXPECT_FALSE(bom.textWithoutLanguage);
     EXPECT_EQ(bom.document, "\xEF\xBB\xBF<html lang=en><p>type\u00ADset\u00ADting</p></html>");
-    EXPECT_TRUE(hyphenateHtml("\xEF\xBB\xBFtext<p lang=en>a</p>").textWithoutLanguage);
+    EXPECT_TRUE(hyphenateHtml("\xEF\xBB\xBFtext<p lang=en>a</p>", defaults).textWithoutLanguage);
 }
 
 // A character reference counts as the character it stands for, with or
