@@ -470,6 +470,7 @@ int run(int argc, char** argv) {
     }
 
     Output out;
+    if (outputFile) out.toFile(*outputFile);
     if (list) {
         listLanguages(out);
         out.finish();
@@ -495,7 +496,6 @@ int run(int argc, char** argv) {
                                    skipClasses.end());
         options.leftMin = leftMin;
         options.rightMin = rightMin;
-        if (outputFile) out.toFile(*outputFile);
         // Each FILE is a document of its own; the outputs follow in order.
         if (operands.empty()) operands.emplace_back("-");
         for (const std::string& file : operands) {
@@ -525,7 +525,6 @@ int run(int argc, char** argv) {
     const TextRules rules(h, languageCharacters(language));
     const bool wordMode = words || !operands.empty();
     text.separator = separator.value_or(wordMode ? "-" : "\u00AD");
-    if (outputFile) out.toFile(*outputFile);
 
     if (explainMode) {
         // Each word (each run of the language's letters) of each WORD or line.
