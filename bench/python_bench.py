@@ -33,12 +33,17 @@ def best(fn, count):
     return times[len(times) // 2]
 
 
+def read_words(words_dir, name):
+    """The word list `name` (en, de, hu), one word a line."""
+    with open(os.path.join(words_dir, name + ".txt"), encoding="utf-8") as f:
+        return [w.strip() for w in f if w.strip()]
+
+
 def threads_table(words_dir):
     print(f"{'threads':8} {'many ns':>9} {'threads=2':>10} {'threads=4':>10} {'4 callers':>10}"
           f"   (wall time per word, {len(os.sched_getaffinity(0))} cores)")
     for name, (language, _) in LISTS.items():
-        with open(os.path.join(words_dir, name + ".txt"), encoding="utf-8") as f:
-            words = [w.strip() for w in f if w.strip()]
+        words = read_words(words_dir, name)
         h = Hyphenator(language)
         one = best(lambda: h.hyphenate_many(words), len(words))
         two = best(lambda: h.hyphenate_many(words, threads=2), len(words))
@@ -73,8 +78,7 @@ def main():
     print(f"{'python':8} {'positions ns':>13} {'many ns':>9} {'c++ pieces':>11} {'many/c++':>9}"
           f" {'pyphen cold':>12} {'pyphen warm':>12} {'vs cold':>8} {'vs warm':>8}")
     for name, (language, dic) in LISTS.items():
-        with open(os.path.join(words_dir, name + ".txt"), encoding="utf-8") as f:
-            words = [w.strip() for w in f if w.strip()]
+        words = read_words(words_dir, name)
         h = Hyphenator(language)
         one = best(lambda: [h.positions(w) for w in words], len(words))
         many = best(lambda: h.hyphenate_many(words), len(words))
