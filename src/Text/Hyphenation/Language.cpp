@@ -560,19 +560,30 @@ int matchScore(const TagParts& rule, const TagParts& tag) {
 
 // The best rule for a tag among the affixes and aliases; the earlier of two
 // equally specific rules wins.
+// Every affix and alias cut into its parts, once: the rules that tags match.
+struct TagRule {
+    TagParts parts;
+    Language language;
+};
+const std::vector<TagRule>& tagRules() {
+    static const std::vector<TagRule> rules = [] {
+        std::vector<TagRule> all;
+        for (Language x : enumFrom(firstLanguage)) all.push_back({parseTag(languageAffix(x)), x});
+        for (const Alias& a : kAliases) all.push_back({parseTag(a.name), a.language});
+        return all;
+    }();
+    return rules;
+}
+
 std::optional<Language> bestMatch(std::string_view canonical) {
     const TagParts tag = parseTag(canonical);
     std::optional<Language> best;
     int bestScore = -1;
-    auto consider = [&](std::string_view rule, Language x) {
-        const int score = matchScore(parseTag(rule), tag);
-        if (score > bestScore) {
+    for (const TagRule& rule : tagRules())
+        if (const int score = matchScore(rule.parts, tag); score > bestScore) {
             bestScore = score;
-            best = x;
+            best = rule.language;
         }
-    };
-    for (Language x : enumFrom(firstLanguage)) consider(languageAffix(x), x);
-    for (const Alias& a : kAliases) consider(a.name, a.language);
     return best;
 }
 
