@@ -102,7 +102,7 @@ TEST(Html, WordsInEachLanguageAndWhatIsLeftAlone) {
         {"hy\u00ADphé\u00ADna\u00ADtion au\u00ADto\u00ADma\u00ADtique",
          true},  // French inside German
         {"<span lang=\"en-GB\">hy\u00ADphen\u00ADa\u00ADtion</span>", true},
-        {"Ав\u00ADто\u00ADма\u00ADти\u00ADче\u00ADский пе\u00ADре\u00ADнос: кто-ни\u00ADбудь",
+        {"Ав\u00ADто\u00ADма\u00ADти\u00ADче\u00ADский пе\u00ADре\u00ADнос: кто-нибудь",
          true},
         {"&lt;type\u00ADset\u00ADting&gt;", true},
         {"hy<b>phen</b>ation, re<i>con</i>figuration", true},  // words across inline markup

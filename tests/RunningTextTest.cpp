@@ -102,15 +102,23 @@ TEST(RunningText, TokensLeftAloneAndTheirSwitches) {
 }
 
 TEST(RunningText, CompoundsAndMarkedWords) {
-    const TextRules russian(Language::Russian), portuguese(Language::Portuguese);
+    const TextRules russian(Language::Russian), portuguese(Language::Portuguese),
+        turkmen(Language::Turkmen), ukrainian(Language::Ukrainian);
     struct Case {
         const TextRules& rules;
         const char* input;
         const char* expected;
     } cases[] = {
-        // Each part on its own, never a separator next to the hyphen.
-        {russian, "кто-нибудь", "кто-ни·будь"},
-        {portuguese, "guarda-chuva", "guarda-chuva"},
+        // Where the hyphen is one of the language's letters, the compound is
+        // one word and its patterns decide, but for the place right after the
+        // hyphen: the patterns of кто-нибудь break only there.
+        {russian, "кто-нибудь", "кто-нибудь"},
+        {russian, "северо-западный", "се·веро-запад·ный"},
+        {portuguese, "instala-los", "ins·ta·la·-los"},
+        {portuguese, "guarda-chuva", "guar·da·-chuva"},
+        {turkmen, "ýaşaýyş-durmuş", "ýa·şa·ýyş·-dur·muş"},
+        {ukrainian, "будь-який", "будь-який"},
+        // Elsewhere each part on its own, never a separator next to the hyphen.
         {english(), "typesetting-documentation", "type·set·ting-doc·u·men·ta·tion"},
         {english(), "typesetting\u2010documentation", "type·set·ting\u2010doc·u·men·ta·tion"},
         // A non-breaking hyphen keeps the word whole; a soft hyphen marks it.

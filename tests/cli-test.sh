@@ -89,7 +89,7 @@ expect_eq "skip all caps" "DOCUMENTATION Doc-u-men-ta-tion" \
     "$(printf 'DOCUMENTATION Documentation' | "$tool" -l en -s - --skip-all-caps)"
 expect_eq "skip capitalised" "DOCUMENTATION Documentation doc-u-men-ta-tion" \
     "$(printf 'DOCUMENTATION Documentation documentation' | "$tool" -l en -s - --skip-capitalised)"
-expect_eq "compounds" "кто-ни·будь" "$(printf 'кто-нибудь' | "$tool" -l ru -s '·')"
+expect_eq "compounds" "кто-нибудь ins·ta·la·-los type·set·ting-doc·u·men·ta·tion" "$(printf 'кто-нибудь' | "$tool" -l ru -s '·') $(printf 'instala-los' | "$tool" -l pt -s '·') $(printf 'typesetting-documentation' | "$tool" -l en-us -s '·')"
 
 # HTML mode: the document set, byte for byte back, languages from lang.
 for doc in page.html chapter.xhtml malformed.html empty.html; do

@@ -170,14 +170,20 @@ void TokenBreaker::compound(std::span<const RunChar> chars, const std::uint8_t* 
     if (rules == nullptr) return;
     const std::int64_t leftMin = rules->hyphenator.hyphenatorLeftMin(),
                        rightMin = rules->hyphenator.hyphenatorRightMin();
+    // A hyphen that is one of the language's letters (af, pt, ru, tk, uk)
+    // belongs to the word, whose patterns score it: the compound is one word.
+    // Any other hyphen cuts the compound into parts hyphenated apart.
+    auto cuts = [&](std::size_t k) {
+        return isExplicitHyphen(chars[k].cp) && (flags[k] & kLetter) == 0;
+    };
     std::size_t k = 0;
     while (k < chars.size()) {
-        if (isExplicitHyphen(chars[k].cp)) {
+        if (cuts(k)) {
             ++k;
             continue;
         }
         std::size_t end = k;
-        while (end < chars.size() && !isExplicitHyphen(chars[end].cp)) ++end;
+        while (end < chars.size() && !cuts(end)) ++end;
         const std::span<const RunChar> part = chars.subspan(k, end - k);
         const std::uint8_t* partFlags = flags + k;
         k = end;
@@ -195,14 +201,20 @@ void TokenBreaker::compound(std::span<const RunChar> chars, const std::uint8_t* 
         }
         word_.resize(part.size());
         for (std::size_t i = 0; i < part.size(); ++i) word_[i] = part[i].cp;
+        // No break right after a hyphen: the line already breaks there, and a
+        // separator would print a second hyphen.
+        auto afterHyphen = [&](std::size_t j) { return isExplicitHyphen(part[j - 1].cp); };
         if (part.size() <= kCachedLength) {
-            for (std::uint32_t mask = cachedBreaks(rules) & ~1U; mask != 0; mask &= mask - 1)
-                out.push_back(part[std::size_t(std::countr_zero(mask))].begin);
+            for (std::uint32_t mask = cachedBreaks(rules) & ~1U; mask != 0; mask &= mask - 1) {
+                const auto j = std::size_t(std::countr_zero(mask));
+                if (!afterHyphen(j)) out.push_back(part[j].begin);
+            }
             continue;
         }
         hyphenationPoints(rules->hyphenator, word_, points_);
         for (std::size_t j : points_)
-            if (j > 0 && j < part.size()) out.push_back(part[j].begin);  // never at an edge
+            if (j > 0 && j < part.size() && !afterHyphen(j))  // never at an edge
+                out.push_back(part[j].begin);
     }
 }
 

@@ -22,7 +22,12 @@
 // - A compound is a run of words joined by explicit hyphens (U+002D, U+2010,
 //   U+2011). Each part is hyphenated on its own, with the language's
 //   minimums; no separator is ever written next to an explicit hyphen, an
-//   existing soft hyphen, or at a word's edge. A compound that holds a
+//   existing soft hyphen, or at a word's edge. Where the hyphen is one of the
+//   language's letters (Afrikaans, Portuguese, Russian, Turkmen, Ukrainian:
+//   their patterns score it), the compound is one word and its patterns
+//   decide, but no separator goes right after the hyphen ("ins·ta·la·-los",
+//   the Portuguese break before the hyphen, which repeats it on the next
+//   line; "кто-нибудь", whose only break is at the hyphen). A compound that holds a
 //   non-breaking hyphen (U+2011) or a soft hyphen (U+00AD) is left alone, as
 //   its author marked it.
 // - A part shorter than the minimum word length, and a part that the case
