@@ -102,8 +102,7 @@ TEST(Html, WordsInEachLanguageAndWhatIsLeftAlone) {
         {"hy\u00ADphé\u00ADna\u00ADtion au\u00ADto\u00ADma\u00ADtique",
          true},  // French inside German
         {"<span lang=\"en-GB\">hy\u00ADphen\u00ADa\u00ADtion</span>", true},
-        {"Ав\u00ADто\u00ADма\u00ADти\u00ADче\u00ADский пе\u00ADре\u00ADнос: кто-нибудь",
-         true},
+        {"Ав\u00ADто\u00ADма\u00ADти\u00ADче\u00ADский пе\u00ADре\u00ADнос: кто-нибудь", true},
         {"&lt;type\u00ADset\u00ADting&gt;", true},
         {"hy<b>phen</b>ation, re<i>con</i>figuration", true},  // words across inline markup
         {"hy&shy;phenation, typeset&#173;ting, associ&#xAD;ation", true},
@@ -191,6 +190,42 @@ TEST(Html, LanguagesSeparatorsAndClasses) {
     const std::string back = "<div>" + nested("<i>", 3000) + "typesetting</div><p>typesetting</p>";
     EXPECT_EQ(hyphenateHtml(back, entity).document,
               "<div>" + nested("<i>", 3000) + "typesetting</div><p>type&shy;set&shy;ting</p>");
+}
+
+// The inline code of documentation generators is left alone by default.
+TEST(Html, CodeClassesOfDocumentationGenerators) {
+    const std::string doc =
+        "<p>Run <span class=\"command\"><strong>dselect</strong></span>, see "
+        "<span class=\"citerefentry\"><span class=\"refentrytitle\">dpkg-buildpackage</span>"
+        "(1)</span> and <em class=\"manpage\">apt-cache(8)</em>; "
+        "<a class=\"fn\" href=\"x\">hyphenate</a> <span class=\"math "
+        "inline\">\\(hyphenation\\)</span> "
+        "<code class=\"docutils literal\"><span class=\"pre\">typesetting</span></code> "
+        "<span class=\"commander\">typesetting</span></p>";
+    HtmlOptions en;
+    en.defaultLanguage = Language::English_US;
+    en.text.separator = "|";
+    EXPECT_EQ(hyphenateHtml(doc, en).document,
+              "<p>Run <span class=\"command\"><strong>dselect</strong></span>, see "
+              "<span class=\"citerefentry\"><span class=\"refentrytitle\">dpkg-buildpackage</span>"
+              "(1)</span> and <em class=\"manpage\">apt-cache(8)</em>; "
+              "<a class=\"fn\" href=\"x\">hyphenate</a> <span class=\"math "
+              "inline\">\\(hyphenation\\)</span> "
+              "<code class=\"docutils literal\"><span class=\"pre\">typesetting</span></code> "
+              "<span class=\"commander\">type|set|ting</span></p>");
+    HtmlOptions off = en;
+    off.codeClasses = false;
+    off.skipClasses.clear();
+    const std::string all = hyphenateHtml(doc, off).document;
+    EXPECT_NE(all.find("<strong>ds|e|lect</strong>"), std::string::npos) << all;
+    EXPECT_NE(all.find("dpkg-build|pack|age"), std::string::npos) << all;
+    EXPECT_NE(all.find(">hy|phen|ate</a>"), std::string::npos) << all;
+    // The list is sorted and holds each generator's names.
+    const auto classes = codeClasses();
+    EXPECT_TRUE(std::is_sorted(classes.begin(), classes.end()));
+    for (std::string_view name :
+         {"command", "refentrytitle", "manpage", "member-name-link", "fn", "sourceCode"})
+        EXPECT_TRUE(std::binary_search(classes.begin(), classes.end(), name)) << name;
 }
 
 TEST(Html, WordEndsAndTextThatIsNotText) {

@@ -103,6 +103,8 @@ expect_eq "html entity separator" '<p>type&shy;set&shy;ting <code>typesetting</c
     "$(printf '<p>typesetting <code>typesetting</code></p>' | "$tool" --html -l en --separator '&shy;')"
 expect_eq "html skip class" '<p class="x">typesetting</p><p class="donthyphenate">typesetting</p><p>type-set-ting</p>' \
     "$(printf '<p class="x">typesetting</p><p class="donthyphenate">typesetting</p><p>typesetting</p>' | "$tool" --html -l en -s - --skip-class x)"
+expect_eq "html code classes" '<span class="command">typesetting</span> <span class="command">type-set-ting</span>' \
+    "$(printf '<span class="command">typesetting</span> ' | "$tool" --html -l en -s -; printf '<span class="command">typesetting</span>' | "$tool" --html -l en -s - --no-code-classes)"
 expect_eq "html no default skip classes" '<p class="x">typesetting</p><p class="donthyphenate">type-set-ting</p>' \
     "$(printf '<p class="x">typesetting</p><p class="donthyphenate">typesetting</p>' | "$tool" --html -l en -s - --no-default-skip-classes --skip-class x)"
 expect_eq "html sup ends a word" '<p>doc-u-men-ta-tion<sup>1</sup></p>' \

@@ -75,6 +75,10 @@ constexpr std::string_view kUsage =
     "                        adds to the default class donthyphenate)\n"
     "      --no-default-skip-classes\n"
     "                        do not leave elements of class donthyphenate alone\n"
+    "      --no-code-classes do not leave alone the code-like classes of\n"
+    "                        documentation generators (DocBook's command,\n"
+    "                        refentrytitle, Sphinx's manpage, Javadoc's, rustdoc's\n"
+    "                        and pandoc's; see the manual)\n"
     "      --min-length N    leave words of fewer than N characters alone (default 0)\n"
     "      --skip-all-caps   leave words in capitals alone (NASA)\n"
     "      --skip-capitalised\n"
@@ -383,7 +387,8 @@ void listLanguages(Output& out) {
 int run(int argc, char** argv) {
     std::optional<std::string> languageName_, separator, licence, outputFile;
     std::optional<std::int64_t> leftMin, rightMin;
-    bool words = false, explainMode = false, list = false, html = false, defaultClasses = true;
+    bool words = false, explainMode = false, list = false, html = false, defaultClasses = true,
+         codeClasses = true;
     TextOptions text;
     std::vector<std::string> skipClasses, inputs, operands;
     for (int i = 1; i < argc; ++i) {
@@ -433,6 +438,8 @@ int run(int argc, char** argv) {
             skipClasses.push_back(value());
         else if (flag("--no-default-skip-classes"))
             defaultClasses = false;
+        else if (flag("--no-code-classes"))
+            codeClasses = false;
         else if (flag("-w", "--words"))
             words = true;
         else if (flag("-e", "--explain"))
@@ -492,6 +499,7 @@ int run(int argc, char** argv) {
         options.text.separator = separator.value_or("\u00AD");
         if (languageName_) options.defaultLanguage = resolveLanguage(*languageName_);
         if (!defaultClasses) options.skipClasses.clear();
+        options.codeClasses = codeClasses;
         options.skipClasses.insert(options.skipClasses.end(), skipClasses.begin(),
                                    skipClasses.end());
         options.leftMin = leftMin;

@@ -407,10 +407,16 @@ PYBIND11_MODULE(_texthyphenation, m) {
         return py::bytes(languageLicence(languageNamed(language)));
     });
 #if TEXT_HYPHENATION_HAS_HTML
+    {
+        py::tuple classes(codeClasses().size());
+        for (std::size_t i = 0; i < codeClasses().size(); ++i)
+            classes[i] = py::str(codeClasses()[i].data(), codeClasses()[i].size());
+        m.attr("CODE_CLASSES") = classes;
+    }
     m.def(
         "hyphenate_html",
         [](const py::object& input, const py::object& language, const py::object& separator,
-           std::vector<std::string> skipClasses, std::size_t minWordLength,
+           std::vector<std::string> skipClasses, bool codeClasses, std::size_t minWordLength,
            const std::string& casePolicy, bool urls, bool emails, bool paths, bool identifiers) {
             const std::string document = utf8Of(input, "document");
             HtmlOptions o;
@@ -418,6 +424,7 @@ PYBIND11_MODULE(_texthyphenation, m) {
                                  emails, paths, identifiers);
             if (!language.is_none()) o.defaultLanguage = languageNamed(language);
             o.skipClasses = std::move(skipClasses);
+            o.codeClasses = codeClasses;
             HtmlResult r;
             {
                 py::gil_scoped_release release;
@@ -427,8 +434,8 @@ PYBIND11_MODULE(_texthyphenation, m) {
         },
         py::arg("document"), py::arg("language") = py::none(), py::arg("separator") = "\u00AD",
         py::arg("skip_classes") = std::vector<std::string>{"donthyphenate"},
-        py::arg("min_word_length") = 0, py::arg("case_policy") = "all", py::arg("skip_urls") = true,
-        py::arg("skip_emails") = true, py::arg("skip_paths") = true,
-        py::arg("skip_identifiers") = true);
+        py::arg("code_classes") = true, py::arg("min_word_length") = 0,
+        py::arg("case_policy") = "all", py::arg("skip_urls") = true, py::arg("skip_emails") = true,
+        py::arg("skip_paths") = true, py::arg("skip_identifiers") = true);
 #endif
 }

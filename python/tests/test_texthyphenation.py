@@ -238,6 +238,15 @@ def test_html_result_tells_what_was_left_alone():
     assert clean.unknown_languages == [] and not clean.text_without_language
 
 
+def test_html_code_classes():
+    page = '<p><span class="command">typesetting</span> typesetting</p>'
+    assert texthyphenation.hyphenate_html(page, "en", separator="-") == (
+        '<p><span class="command">typesetting</span> type-set-ting</p>')
+    assert texthyphenation.hyphenate_html(page, "en", separator="-", code_classes=False) == (
+        '<p><span class="command">type-set-ting</span> type-set-ting</p>')
+    assert "manpage" in texthyphenation.CODE_CLASSES
+
+
 def test_text_is_str_everywhere():
     h = Hyphenator("en")
     calls = [

@@ -40,10 +40,16 @@ __all__ = [
     "licence",
     "hyphenate_html",
     "HtmlResult",
+    "CODE_CLASSES",
     "__version__",
 ]
 
 __version__: str = _native.__version__
+
+#: The classes that documentation generators give inline code and command
+#: names (DocBook's ``command``, Sphinx's ``manpage``, ...), which
+#: `hyphenate_html` leaves alone unless ``code_classes`` is false.
+CODE_CLASSES: tuple = tuple(getattr(_native, "CODE_CLASSES", ()))
 
 
 class Hyphenator(_native.Hyphenator):
@@ -154,6 +160,7 @@ def hyphenate_html(
     *,
     separator: str = "\u00ad",
     skip_classes: Sequence[str] = ("donthyphenate",),
+    code_classes: bool = True,
     min_word_length: int = 0,
     case_policy: str = "all",
     skip_urls: bool = True,
@@ -167,8 +174,10 @@ def hyphenate_html(
     ``xml:lang`` attribute; ``language`` is the language of text outside
     them (None: such text is left alone). script, style, pre, code, kbd,
     samp, var, textarea, svg, math, title and elements of a skip class are
-    left alone; tags, attributes, comments and entities are kept byte for
-    byte.
+    left alone, and so (unless ``code_classes`` is false) are the code-like
+    classes of documentation generators (DocBook's ``command``, Sphinx's
+    ``manpage``, ...: see `CODE_CLASSES`); tags, attributes, comments and
+    entities are kept byte for byte.
 
     The result is a str (the document) that also tells what could not be
     hyphenated: ``result.unknown_languages`` and
@@ -183,7 +192,7 @@ def hyphenate_html(
     if isinstance(language, bytes):
         raise TypeError("language must be str or int, not bytes")
     document_, unknown, without = _native.hyphenate_html(
-        document, language, separator, classes, min_word_length, case_policy,
+        document, language, separator, classes, bool(code_classes), min_word_length, case_policy,
         skip_urls, skip_emails, skip_paths, skip_identifiers,
     )
     return HtmlResult(document_, unknown, without)

@@ -37,6 +37,7 @@ def hyphenate_html(
     language: Union[str, int, None],
     separator: str,
     skip_classes: List[str],
+    code_classes: bool,
     min_word_length: int,
     case_policy: str,
     skip_urls: bool,

@@ -260,6 +260,7 @@ void th_html_options_init(th_html_options* options) {
     options->skip_class_count = 0;
     options->left_min = TH_LANGUAGE_MINIMUM;
     options->right_min = TH_LANGUAGE_MINIMUM;
+    options->code_classes = 1;
 }
 
 int th_hyphenate_html(const char* document, size_t length, const th_html_options* options,
@@ -293,6 +294,7 @@ int th_hyphenate_html(const char* document, size_t length, const th_html_options
             for (std::size_t i = 0; i < o.skip_class_count; ++i)
                 if (o.skip_classes[i] != nullptr) html.skipClasses.emplace_back(o.skip_classes[i]);
         }
+        html.codeClasses = o.code_classes != 0;
         if (o.left_min != TH_LANGUAGE_MINIMUM) html.leftMin = o.left_min;
         if (o.right_min != TH_LANGUAGE_MINIMUM) html.rightMin = o.right_min;
         *out = new th_html_result{hyphenateHtml(bytes(document, length), html)};

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <span>
 #include <unordered_set>
 #include <utility>
 
@@ -176,21 +177,32 @@ std::string_view trim(std::string_view s) {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
-bool hasClass(const GumboElement& e, const std::vector<std::string>& classes) {
-    if (classes.empty()) return false;
-    const GumboAttribute* attr = gumbo_get_attribute(&e.attributes, "class");
-    if (attr == nullptr) return false;
-    const std::string_view value = attr->value;
+bool isCodeClass(std::string_view name) {
+    const std::span<const std::string_view> all = codeClasses();
+    return std::binary_search(all.begin(), all.end(), name);
+}
+
+// Whether the class attribute `value` names a skip class, or a code class
+// when `code` is set.
+bool hasSkipClass(std::string_view value, const HtmlOptions& options) {
+    const std::vector<std::string>& classes = options.skipClasses;
     for (std::size_t at = 0; at < value.size();) {
         while (at < value.size() && isSpace(value[at])) ++at;
         std::size_t end = at;
         while (end < value.size() && !isSpace(value[end])) ++end;
-        if (end > at &&
-            std::find(classes.begin(), classes.end(), value.substr(at, end - at)) != classes.end())
+        const std::string_view name = value.substr(at, end - at);
+        if (end > at && ((options.codeClasses && isCodeClass(name)) ||
+                         std::find(classes.begin(), classes.end(), name) != classes.end()))
             return true;
         at = end;
     }
     return false;
+}
+
+bool hasClass(const GumboElement& e, const HtmlOptions& options) {
+    if (options.skipClasses.empty() && !options.codeClasses) return false;
+    const GumboAttribute* attr = gumbo_get_attribute(&e.attributes, "class");
+    return attr != nullptr && hasSkipClass(attr->value, options);
 }
 
 // Nesting: the parser's work grows with the depth of its tree at every tag,
@@ -488,7 +500,7 @@ class Walker {
                     if (!isInlineTag(e.tag)) tokenizer_.end(breaks_);
                     const bool lockHere = locked || isLockedTag(e.tag) ||
                                           e.tag_namespace != GUMBO_NAMESPACE_HTML ||
-                                          hasClass(e, options_.skipClasses);
+                                          hasClass(e, options_);
                     const GumboAttribute* lang = languageAttribute(e);
                     stack.push_back({child, lang != nullptr ? languageOf(*lang) : rules, lockHere,
                                      declared || lang != nullptr, 0});
@@ -586,6 +598,78 @@ class Walker {
 };
 
 }  // namespace
+
+std::span<const std::string_view> codeClasses() noexcept {
+    // Sorted, for the binary search.
+    static constexpr std::string_view kClasses[] = {"attr",
+                                                    "citerefentry",
+                                                    "classname",
+                                                    "code-header",
+                                                    "command",
+                                                    "computeroutput",
+                                                    "constant",
+                                                    "derive",
+                                                    "descclassname",
+                                                    "descname",
+                                                    "element-name",
+                                                    "enum",
+                                                    "envar",
+                                                    "errorcode",
+                                                    "errorname",
+                                                    "exceptionname",
+                                                    "externcrate",
+                                                    "file",
+                                                    "filename",
+                                                    "fn",
+                                                    "foreigntype",
+                                                    "function",
+                                                    "interfacename",
+                                                    "kbd",
+                                                    "keyword",
+                                                    "literal",
+                                                    "macro",
+                                                    "manpage",
+                                                    "manvolnum",
+                                                    "math",
+                                                    "member-name-link",
+                                                    "member-signature",
+                                                    "memberNameLink",
+                                                    "methodname",
+                                                    "mod",
+                                                    "option",
+                                                    "parameter",
+                                                    "pre",
+                                                    "primitive",
+                                                    "program",
+                                                    "prompt",
+                                                    "property",
+                                                    "refentrytitle",
+                                                    "replaceable",
+                                                    "samp",
+                                                    "sig-name",
+                                                    "sig-param",
+                                                    "sig-prename",
+                                                    "sourceCode",
+                                                    "static",
+                                                    "struct",
+                                                    "structfield",
+                                                    "structname",
+                                                    "symbol",
+                                                    "systemitem",
+                                                    "token",
+                                                    "trait",
+                                                    "traitalias",
+                                                    "type",
+                                                    "type-name-link",
+                                                    "type-signature",
+                                                    "typeNameLink",
+                                                    "union",
+                                                    "uri",
+                                                    "userinput",
+                                                    "varname"};
+    static_assert(std::is_sorted(std::begin(kClasses), std::end(kClasses)));
+    return kClasses;
+}
 
 HtmlResult hyphenateHtml(std::string_view document, const HtmlOptions& options) {
     HtmlResult result;

@@ -14,7 +14,8 @@
 // - Left alone: the content of script, style, pre, code, kbd, samp, var,
 //   textarea, svg, math, title, template, xmp, plaintext, listing, iframe,
 //   noembed and noframes, and of every element with one of the skip classes
-//   (default "donthyphenate").
+//   (default "donthyphenate") or one of the code classes of documentation
+//   generators (`codeClasses`: "command", "manpage", "refentrytitle", ...).
 // - Language: the `xml:lang` or else `lang` attribute of the nearest
 //   enclosing element that has one chooses the rules, through `findLanguage`
 //   (BCP 47 tags and the other names it knows). Text outside every such
@@ -44,6 +45,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,9 @@ struct HtmlOptions {
     std::optional<Language> defaultLanguage;
     /// Elements with any of these classes are left alone, with their content.
     std::vector<std::string> skipClasses{"donthyphenate"};
+    /// Also leave alone the elements of the code-like classes of the common
+    /// documentation generators (see `codeClasses`).
+    bool codeClasses = true;
     /// When set, replace the minimums of every language.
     std::optional<std::int64_t> leftMin, rightMin;
 };
@@ -77,6 +82,16 @@ struct HtmlResult {
     /// Whether some text had no language (no attribute and no default).
     bool textWithoutLanguage = false;
 };
+
+/// The classes that documentation generators give inline code, command
+/// names and the like, left alone by default (`HtmlOptions::codeClasses`):
+/// DocBook's (`command`, `refentrytitle`, `manvolnum`, `filename`, `literal`,
+/// `option`, `varname`, `userinput`, ...), Sphinx's (`manpage`, `program`,
+/// `pre`, `descname`, `sig-name`, ...), Javadoc's (`member-name-link`,
+/// `type-name-link`, `member-signature`, ...), rustdoc's (`fn`, `struct`,
+/// `enum`, `trait`, `macro`, `mod`, `code-header`, ...) and pandoc's
+/// (`sourceCode`, `math`). Sorted.
+[[nodiscard]] TEXT_HYPHENATION_API std::span<const std::string_view> codeClasses() noexcept;
 
 /// `document` (HTML or XHTML, UTF-8) with separators in its text content.
 /// Accepts any bytes: malformed markup is read as browsers read it.

@@ -142,6 +142,8 @@ typedef struct th_html_options {
     long long left_min;              /**< TH_LANGUAGE_MINIMUM (the default) or a minimum for
                                           every language */
     long long right_min;             /**< likewise */
+    int code_classes;                /**< non-zero (the default): also leave alone the
+                                          code-like classes of documentation generators */
 } th_html_options;
 
 /** The defaults. */
