@@ -205,14 +205,10 @@ TEST(Html, CodeClassesOfDocumentationGenerators) {
     HtmlOptions en;
     en.defaultLanguage = Language::English_US;
     en.text.separator = "|";
-    EXPECT_EQ(hyphenateHtml(doc, en).document,
-              "<p>Run <span class=\"command\"><strong>dselect</strong></span>, see "
-              "<span class=\"citerefentry\"><span class=\"refentrytitle\">dpkg-buildpackage</span>"
-              "(1)</span> and <em class=\"manpage\">apt-cache(8)</em>; "
-              "<a class=\"fn\" href=\"x\">hyphenate</a> <span class=\"math "
-              "inline\">\\(hyphenation\\)</span> "
-              "<code class=\"docutils literal\"><span class=\"pre\">typesetting</span></code> "
-              "<span class=\"commander\">type|set|ting</span></p>");
+    // Only the last word, whose class merely starts like one of them, changes.
+    std::string expected = doc;
+    expected.replace(expected.rfind("typesetting"), 11, "type|set|ting");
+    EXPECT_EQ(hyphenateHtml(doc, en).document, expected);
     HtmlOptions off = en;
     off.codeClasses = false;
     off.skipClasses.clear();
