@@ -224,6 +224,73 @@ TEST(Html, CodeClassesOfDocumentationGenerators) {
         EXPECT_TRUE(std::binary_search(classes.begin(), classes.end(), name)) << name;
 }
 
+// A document that is XML is read as XML: its empty elements are empty.
+TEST(Html, XhtmlIsReadAsXml) {
+    HtmlOptions en;
+    en.defaultLanguage = Language::English_US;
+    en.text.separator = "|";
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string root = "<html xmlns=\"http://www.w3.org/1999/xhtml\">";
+    struct Case {
+        std::string input, expected;
+    } cases[] = {
+        // Empty elements that an HTML parser reads as start tags.
+        {head + root +
+             "<head><script "
+             "src=\"a.js\"/><title/><style/></head><body><p>typesetting</p></body></html>",
+         head + root +
+             "<head><script "
+             "src=\"a.js\"/><title/><style/></head><body><p>type|set|ting</p></body></html>"},
+        {root + "<p><code/>typesetting <span class=\"donthyphenate\"/>typesetting</p></html>",
+         root + "<p><code/>type|set|ting <span class=\"donthyphenate\"/>type|set|ting</p></html>"},
+        // XHTML's named references are HTML's, and count as their characters.
+        {root + "<p lang=\"de\">R&auml;umen&nbsp;Stra&szlig;e</p></html>",
+         root + "<p lang=\"de\">R&auml;u|men&nbsp;Stra|&szlig;e</p></html>"},
+        {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+         "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">" +
+             root +
+             "<p>hyphen&shy;ation&#160;typesetting&amp;typesetting&unknown;typesetting</p></html>",
+         "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+         "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">" +
+             root +
+             "<p>hyphen&shy;ation&#160;type|set|ting&amp;type|set|ting&unknown;type|set|ting</p></"
+             "html>"},
+        // xml:lang, CDATA left alone, other vocabularies left alone, line ends.
+        {head + root +
+             "<p xml:lang=\"de\">Silbentrennung <![CDATA[Silbentrennung]]></p>"
+             "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>typesetting</text></svg>"
+             "<p>type\r\nsetting<!-- c -->typesetting</p></html>",
+         head + root +
+             "<p xml:lang=\"de\">Sil|ben|tren|nung <![CDATA[Silbentrennung]]></p>"
+             "<svg xmlns=\"http://www.w3.org/2000/svg\"><text>typesetting</text></svg>"
+             "<p>type\r\nsetting<!-- c -->typesetting</p></html>"},
+    };
+    for (const auto& c : cases) {
+        const HtmlResult r = hyphenateHtml(c.input, en);
+        EXPECT_EQ(r.document, c.expected);
+        EXPECT_EQ(r.markup, Markup::Xhtml);
+        EXPECT_EQ(r.xmlError, "");
+    }
+    // Malformed XML is read as HTML, and the result says why.
+    const HtmlResult broken = hyphenateHtml(head + root + "<p>typesetting<br></p></html>", en);
+    EXPECT_EQ(broken.document, head + root + "<p>type|set|ting<br></p></html>");
+    EXPECT_EQ(broken.markup, Markup::Html);
+    EXPECT_EQ(broken.xmlError, "line 2, column 64: mismatched tag");
+    // Forced readings: an HTML page as XML, an XHTML one as HTML.
+    HtmlOptions xml = en;
+    xml.markup = Markup::Xhtml;
+    EXPECT_EQ(hyphenateHtml("<p><code/>typesetting</p>", xml).document,
+              "<p><code/>type|set|ting</p>");
+    HtmlOptions html = en;
+    html.markup = Markup::Html;
+    const HtmlResult asHtml = hyphenateHtml(root + "<p><code/>typesetting</p></html>", html);
+    EXPECT_EQ(asHtml.markup, Markup::Html);
+    EXPECT_EQ(asHtml.document, root + "<p><code/>typesetting</p></html>");  // inside the code
+    // A page that only mentions the namespace is HTML.
+    EXPECT_EQ(hyphenateHtml("<p title=\"xmlns='http://www.w3.org/1999/xhtml'\">a</p>", en).markup,
+              Markup::Html);
+}
+
 TEST(Html, WordEndsAndTextThatIsNotText) {
     HtmlOptions en;
     en.defaultLanguage = Language::English_US;

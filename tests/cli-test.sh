@@ -109,6 +109,15 @@ expect_eq "html no default skip classes" '<p class="x">typesetting</p><p class="
     "$(printf '<p class="x">typesetting</p><p class="donthyphenate">typesetting</p>' | "$tool" --html -l en -s - --no-default-skip-classes --skip-class x)"
 expect_eq "html sup ends a word" '<p>doc-u-men-ta-tion<sup>1</sup></p>' \
     "$(printf '<p>documentation<sup>1</sup></p>' | "$tool" --html -l en -s -)"
+# XHTML is read as XML; malformed XML as HTML, with one warning; either forced.
+xhtml='<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"><head><script src="a.js"/></head><p>typesetting</p></html>'
+expect_eq "xhtml" "${xhtml/typesetting/type-set-ting}" "$(printf '%s' "$xhtml" | "$tool" --html -l en -s -)"
+expect_eq "xhtml read as html" "$xhtml" "$(printf '%s' "$xhtml" | "$tool" --markup html -l en -s -)"
+expect_eq "html read as xhtml" '<p><code/>type-set-ting</p>' "$(printf '<p><code/>typesetting</p>' | "$tool" --xhtml -l en -s -)"
+expect_eq "malformed xhtml" '<html xmlns="http://www.w3.org/1999/xhtml"><p>type-set-ting<br></p></html>' \
+    "$(printf '<html xmlns="http://www.w3.org/1999/xhtml"><p>typesetting<br></p></html>' | "$tool" --html -l en -s - 2>"$tmp/err")"
+expect_eq "malformed xhtml warning" "hyphenate: warning: not well-formed XML (line 1, column 64: mismatched tag); read as HTML" "$(cat "$tmp/err")"
+expect_rc "bad --markup" 2 "$tool" --markup xml -l en
 printf '\xef\xbb\xbf<html lang="en"><p>typesetting</p></html>' | "$tool" --html -s - >"$tmp/out" 2>"$tmp/err"
 [ ! -s "$tmp/err" ] || fail "a byte-order mark draws a warning: $(cat "$tmp/err")"
 # Unknown lang values: each cut to a readable length, summarised after a few.

@@ -70,7 +70,15 @@ constexpr std::string_view kUsage =
     "      --html            the input is an HTML or XHTML document: only its text\n"
     "                        is hyphenated, each element in the language of its\n"
     "                        lang attribute; script, style, pre, code, kbd, samp,\n"
-    "                        var, textarea, svg, math and title are left alone\n"
+    "                        var, textarea, svg, math and title are left alone.\n"
+    "                        A document with an XML declaration or the XHTML\n"
+    "                        namespace on its root is read as XML (if it is not\n"
+    "                        well-formed: as HTML, with a warning), others by the\n"
+    "                        HTML5 rules\n"
+    "      --xhtml           --html, reading every document as XML\n"
+    "      --markup HOW      --html, reading as HOW: detect (the default), html\n"
+    "                        (the HTML5 rules, whatever the document says) or\n"
+    "                        xhtml\n"
     "      --skip-class NAME also leave elements of class NAME alone (repeatable;\n"
     "                        adds to the default class donthyphenate)\n"
     "      --no-default-skip-classes\n"
@@ -352,6 +360,9 @@ void warnAboutLanguages(const HtmlResult& result, std::string_view input) {
     if (unknown.size() > kShown)
         std::cerr << "hyphenate: warning: " << where << (unknown.size() - kShown)
                   << " more lang values name no rules; their text is left alone\n";
+    if (!result.xmlError.empty())
+        std::cerr << "hyphenate: warning: " << where << "not well-formed XML ("
+                  << forMessage(result.xmlError) << "); read as HTML\n";
     if (result.textWithoutLanguage)
         std::cerr << "hyphenate: warning: " << where
                   << "text outside every lang attribute is left alone (give -l LANG)\n";
@@ -390,6 +401,7 @@ int run(int argc, char** argv) {
     bool words = false, explainMode = false, list = false, html = false, defaultClasses = true,
          codeClasses = true;
     TextOptions text;
+    Markup markup = Markup::Detect;
     std::vector<std::string> skipClasses, inputs, operands;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -448,7 +460,22 @@ int run(int argc, char** argv) {
             list = true;
         else if (flag("--html"))
             html = true;
-        else if (flag("--skip-all-caps"))
+        else if (flag("--xhtml")) {
+            html = true;
+            markup = Markup::Xhtml;
+        } else if (name == "--markup") {
+            const std::string how = value();
+            if (how == "html")
+                markup = Markup::Html;
+            else if (how == "xhtml")
+                markup = Markup::Xhtml;
+            else if (how == "detect")
+                markup = Markup::Detect;
+            else
+                throw UsageError{"invalid value for --markup: '" + how +
+                                 "' (html, xhtml or detect)"};
+            html = true;
+        } else if (flag("--skip-all-caps"))
             text.casePolicy = CasePolicy::SkipAllCaps;
         else if (flag("--skip-capitalised", "--skip-capitalized"))
             text.casePolicy = CasePolicy::SkipCapitalised;
@@ -500,6 +527,7 @@ int run(int argc, char** argv) {
         if (languageName_) options.defaultLanguage = resolveLanguage(*languageName_);
         if (!defaultClasses) options.skipClasses.clear();
         options.codeClasses = codeClasses;
+        options.markup = markup;
         options.skipClasses.insert(options.skipClasses.end(), skipClasses.begin(),
                                    skipClasses.end());
         options.leftMin = leftMin;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "Text/Hyphenation/Utf8Codec.hpp"
+#include "Text/Hyphenation/detail/Markup.hpp"
 #include "Text/Hyphenation/detail/RunningText.hpp"
 
 namespace Text::Hyphenation {
@@ -197,12 +198,6 @@ bool hasSkipClass(std::string_view value, const HtmlOptions& options) {
         at = end;
     }
     return false;
-}
-
-bool hasClass(const GumboElement& e, const HtmlOptions& options) {
-    if (options.skipClasses.empty() && !options.codeClasses) return false;
-    const GumboAttribute* attr = gumbo_get_attribute(&e.attributes, "class");
-    return attr != nullptr && hasSkipClass(attr->value, options);
 }
 
 // Nesting: the parser's work grows with the depth of its tree at every tag,
@@ -460,104 +455,61 @@ class SourceReader {
     bool lost_ = false;
 };
 
-// The walk over the parse tree: text nodes in document order, each decoded
-// into the characters of the shared tokenizer.
-class Walker {
+// The parse tree's elements and text nodes, in document order, to the walk.
+class GumboReader {
   public:
-    Walker(std::string_view document, const HtmlOptions& options, HtmlResult& result)
-        : document_(document), options_(options), result_(result), tokenizer_(options.text) {}
+    GumboReader(std::string_view document, detail::MarkupWalker& walker)
+        : document_(document), walker_(walker) {}
 
-    std::vector<std::size_t> run(const GumboNode* root) {
+    void run(const GumboNode* root) {
         struct Frame {
             const GumboNode* node;
-            const detail::TextRulesRep* rules;
-            bool locked;
-            bool declared;     // inside an element with a language attribute
             std::size_t next;  // the next child to visit
         };
         std::vector<Frame> stack;
-        const detail::TextRulesRep* top =
-            options_.defaultLanguage ? rulesFor(*options_.defaultLanguage) : nullptr;
-        stack.push_back({root, top, false, false, 0});
+        stack.push_back({root, 0});
         while (!stack.empty()) {
             Frame& f = stack.back();
             const GumboVector& children = f.node->type == GUMBO_NODE_DOCUMENT
                                               ? f.node->v.document.children
                                               : f.node->v.element.children;
             if (f.next == children.length) {
-                if (f.node->type != GUMBO_NODE_DOCUMENT && !isInlineTag(f.node->v.element.tag))
-                    tokenizer_.end(breaks_);
+                if (f.node->type != GUMBO_NODE_DOCUMENT) walker_.close();
                 stack.pop_back();
                 continue;
             }
             const auto* child = static_cast<const GumboNode*>(children.data[f.next++]);
-            const detail::TextRulesRep* rules = f.rules;
-            const bool locked = f.locked, declared = f.declared;
             switch (child->type) {
                 case GUMBO_NODE_ELEMENT:
                 case GUMBO_NODE_TEMPLATE: {
                     const GumboElement& e = child->v.element;
-                    if (!isInlineTag(e.tag)) tokenizer_.end(breaks_);
-                    const bool lockHere = locked || isLockedTag(e.tag) ||
-                                          e.tag_namespace != GUMBO_NAMESPACE_HTML ||
-                                          hasClass(e, options_);
-                    const GumboAttribute* lang = languageAttribute(e);
-                    stack.push_back({child, lang != nullptr ? languageOf(*lang) : rules, lockHere,
-                                     declared || lang != nullptr, 0});
+                    const detail::ElementKind kind{
+                        isInlineTag(e.tag),
+                        isLockedTag(e.tag) || e.tag_namespace != GUMBO_NAMESPACE_HTML};
+                    const GumboAttribute* lang = gumbo_get_attribute(&e.attributes, "xml:lang");
+                    if (lang == nullptr) lang = gumbo_get_attribute(&e.attributes, "lang");
+                    const GumboAttribute* classes = gumbo_get_attribute(&e.attributes, "class");
+                    const std::string_view langValue = lang != nullptr ? lang->value : "";
+                    walker_.open(kind, lang != nullptr ? &langValue : nullptr,
+                                 classes != nullptr ? classes->value : "");
+                    stack.push_back({child, 0});
                     break;
                 }
                 case GUMBO_NODE_TEXT:
                 case GUMBO_NODE_WHITESPACE:
-                    text(child->v.text, rules, locked, declared);
+                    text(child->v.text);
                     break;
                 case GUMBO_NODE_CDATA:
-                    tokenizer_.end(breaks_);
+                    walker_.boundary();
                     break;
                 default:  // comments: a word may go on across them
                     break;
             }
         }
-        tokenizer_.end(breaks_);
-        return std::move(breaks_);
     }
 
   private:
-    const detail::TextRulesRep* rulesFor(Language x) {
-        auto it = rules_.find(x);
-        if (it == rules_.end()) {
-            if (!options_.leftMin && !options_.rightMin) {
-                it = rules_.emplace(x, TextRules(x)).first;  // shared, built once per process
-            } else {
-                const Hyphenator& ready = languageHyphenator(x);
-                Hyphenator h(ready.hyphenatorChars(), ready.hyphenatorPatterns(),
-                             ready.hyphenatorExceptions(),
-                             options_.leftMin.value_or(ready.hyphenatorLeftMin()),
-                             options_.rightMin.value_or(ready.hyphenatorRightMin()));
-                it = rules_.emplace(x, TextRules(std::move(h), languageCharacters(x))).first;
-            }
-        }
-        return &it->second.rep();
-    }
-
-    // The element's xml:lang or else lang attribute, or null.
-    static const GumboAttribute* languageAttribute(const GumboElement& e) {
-        const GumboAttribute* attr = gumbo_get_attribute(&e.attributes, "xml:lang");
-        return attr != nullptr ? attr : gumbo_get_attribute(&e.attributes, "lang");
-    }
-
-    // The rules that a language attribute names; null where it names none.
-    const detail::TextRulesRep* languageOf(const GumboAttribute& attr) {
-        const std::string_view tag = trim(attr.value);
-        if (tag.empty()) return nullptr;  // declared unknown
-        // A language left out of this build names no rules here.
-        if (auto x = findLanguage(tag); x && languageIncluded(*x)) return rulesFor(*x);
-        if (std::find(result_.unknownLanguages.begin(), result_.unknownLanguages.end(), tag) ==
-            result_.unknownLanguages.end())
-            result_.unknownLanguages.emplace_back(tag);
-        return nullptr;
-    }
-
-    void text(const GumboText& t, const detail::TextRulesRep* rules, bool locked, bool declared) {
+    void text(const GumboText& t) {
         const char* data = t.original_text.data;
         const std::size_t length = t.original_text.length;
         // Only text that stands in the document, after what came before (a
@@ -565,37 +517,37 @@ class Walker {
         if (data < document_.data() || length > document_.size() ||
             std::size_t(data - document_.data()) > document_.size() - length ||
             std::size_t(data - document_.data()) < done_) {
-            tokenizer_.end(breaks_);
+            walker_.boundary();
             return;
         }
         const std::size_t start = std::size_t(data - document_.data());
         const auto* bytes = reinterpret_cast<const unsigned char*>(document_.data());
         const std::size_t end = start + length;
-        ++segment_;
-        bool any = false;
+        walker_.segment();
         SourceReader reader(bytes, end, t.text != nullptr ? std::string_view(t.text) : "");
         for (std::size_t at = start; at < end;) {
             char32_t cp;
             const std::size_t n = reader.next(at, cp);
-            // A byte-order mark is not text.
-            if (rules == nullptr && !locked && !detail::isWhiteSpace(cp) && cp != 0xFEFF)
-                any = true;
-            tokenizer_.push({cp, at, rules, segment_, locked}, breaks_);
+            walker_.character(cp, at);
             at += n;
         }
-        if (any && !declared) result_.textWithoutLanguage = true;
         done_ = end;
     }
 
     std::string_view document_;
-    const HtmlOptions& options_;
-    HtmlResult& result_;
-    detail::Tokenizer tokenizer_;
-    std::map<Language, TextRules> rules_;
-    std::vector<std::size_t> breaks_;
-    std::size_t done_ = 0;       // the end of the last text node read
-    std::uint32_t segment_ = 0;  // one per text node
+    detail::MarkupWalker& walker_;
+    std::size_t done_ = 0;  // the end of the last text node read
 };
+
+// A parse with the arena as the parser's memory; the arena releases the tree.
+GumboOutput* parseHtml(ParseArena& arena, std::string_view document) {
+    GumboOptions parse = kGumboDefaultOptions;
+    parse.allocator = &ParseArena::allocate;
+    parse.deallocator = &ParseArena::deallocate;
+    parse.userdata = &arena;
+    parse.max_errors = 0;  // errors are not reported; malformed markup is read as browsers read it
+    return gumbo_parse_with_options(&parse, document.data(), document.size());
+}
 
 }  // namespace
 
@@ -671,23 +623,174 @@ std::span<const std::string_view> codeClasses() noexcept {
     return kClasses;
 }
 
-HtmlResult hyphenateHtml(std::string_view document, const HtmlOptions& options) {
-    HtmlResult result;
+namespace detail {
+
+ElementKind htmlElementKind(std::string_view name) noexcept {
+    const GumboTag tag = gumbo_tagn_enum(name.data(), unsigned(name.size()));
+    return {isInlineTag(tag), isLockedTag(tag)};
+}
+
+MarkupWalker::MarkupWalker(const HtmlOptions& options, HtmlResult& result)
+    : options_(options), result_(result), tokenizer_(options.text) {
+    const TextRulesRep* top =
+        options_.defaultLanguage ? rulesFor(*options_.defaultLanguage) : nullptr;
+    stack_.push_back({top, false, false, false});
+}
+
+void MarkupWalker::open(ElementKind kind, const std::string_view* lang, std::string_view classes) {
+    if (!kind.inlineTag) tokenizer_.end(breaks_);
+    const Frame& outer = stack_.back();
+    const bool locked = outer.locked || kind.locked ||
+                        ((!options_.skipClasses.empty() || options_.codeClasses) &&
+                         !classes.empty() && hasSkipClass(classes, options_));
+    const TextRulesRep* rules = lang != nullptr ? languageOf(*lang) : outer.rules;
+    stack_.push_back({rules, locked, outer.declared || lang != nullptr, kind.inlineTag});
+    segment();
+}
+
+void MarkupWalker::close() {
+    if (stack_.size() == 1) return;
+    if (!stack_.back().inlineTag) tokenizer_.end(breaks_);
+    stack_.pop_back();
+    segment();
+}
+
+void MarkupWalker::character(char32_t cp, std::size_t at) {
+    const Frame& f = stack_.back();
+    // A byte-order mark is not text.
+    if (f.rules == nullptr && !f.locked && !f.declared && !isWhiteSpace(cp) && cp != 0xFEFF)
+        result_.textWithoutLanguage = true;
+    tokenizer_.push({cp, at, f.rules, segment_, f.locked}, breaks_);
+}
+
+std::vector<std::size_t> MarkupWalker::finish() {
+    tokenizer_.end(breaks_);
+    std::sort(breaks_.begin(), breaks_.end());
+    breaks_.erase(std::unique(breaks_.begin(), breaks_.end()), breaks_.end());
+    return std::move(breaks_);
+}
+
+const TextRulesRep* MarkupWalker::rulesFor(Language x) {
+    auto it = rules_.find(x);
+    if (it == rules_.end()) {
+        if (!options_.leftMin && !options_.rightMin) {
+            it = rules_.emplace(x, TextRules(x)).first;  // shared, built once per process
+        } else {
+            const Hyphenator& ready = languageHyphenator(x);
+            Hyphenator h(ready.hyphenatorChars(), ready.hyphenatorPatterns(),
+                         ready.hyphenatorExceptions(),
+                         options_.leftMin.value_or(ready.hyphenatorLeftMin()),
+                         options_.rightMin.value_or(ready.hyphenatorRightMin()));
+            it = rules_.emplace(x, TextRules(std::move(h), languageCharacters(x))).first;
+        }
+    }
+    return &it->second.rep();
+}
+
+const TextRulesRep* MarkupWalker::languageOf(std::string_view value) {
+    const std::string_view tag = trim(value);
+    if (tag.empty()) return nullptr;  // declared unknown
+    // A language left out of this build names no rules here.
+    if (auto x = findLanguage(tag); x && languageIncluded(*x)) return rulesFor(*x);
+    if (std::find(result_.unknownLanguages.begin(), result_.unknownLanguages.end(), tag) ==
+        result_.unknownLanguages.end())
+        result_.unknownLanguages.emplace_back(tag);
+    return nullptr;
+}
+
+void walkHtml(std::string_view document, MarkupWalker& walker) {
     ParseArena arena;
-    GumboOptions parse = kGumboDefaultOptions;
-    parse.allocator = &ParseArena::allocate;
-    parse.deallocator = &ParseArena::deallocate;
-    parse.userdata = &arena;
-    parse.max_errors = 0;  // errors are not reported; malformed markup is read as browsers read it
     // The parser reads the document with its over-deep elements blanked; the
     // offsets of its text are those of the document.
     const std::optional<std::string> flat = flattenDeepNesting(document);
     const std::string_view parsed = flat ? std::string_view(*flat) : document;
-    GumboOutput* output = gumbo_parse_with_options(&parse, parsed.data(), parsed.size());
-    // The arena releases the tree; gumbo_destroy_output is never called.
-    std::vector<std::size_t> breaks = Walker(parsed, options, result).run(output->document);
-    std::sort(breaks.begin(), breaks.end());
-    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    GumboReader(parsed, walker).run(parseHtml(arena, parsed)->document);
+}
+
+std::string htmlNamedReference(std::string_view name) {
+    const std::string source = "<p>&" + std::string(name) + ";";
+    ParseArena arena;
+    const GumboNode* node = parseHtml(arena, source)->root;
+    // html > body > p > text
+    for (int depth = 0; depth < 2; ++depth) {
+        const GumboVector& children = node->v.element.children;
+        if (children.length == 0) return {};
+        node = static_cast<const GumboNode*>(children.data[children.length - 1]);
+        if (node->type != GUMBO_NODE_ELEMENT) return {};
+    }
+    const GumboVector& text = node->v.element.children;
+    if (text.length != 1) return {};
+    const auto* t = static_cast<const GumboNode*>(text.data[0]);
+    if (t->type != GUMBO_NODE_TEXT || t->v.text.text == nullptr) return {};
+    const std::string decoded = t->v.text.text;
+    return decoded == source.substr(3) ? std::string() : decoded;
+}
+
+bool looksLikeXml(std::string_view document) noexcept {
+    if (document.starts_with("\xEF\xBB\xBF")) document.remove_prefix(3);
+    if (document.starts_with("<?xml") && document.size() > 5 && isSpace(document[5])) return true;
+    // The root element: past white space, comments, processing instructions
+    // and the doctype.
+    std::size_t at = 0;
+    for (;;) {
+        while (at < document.size() && isSpace(document[at])) ++at;
+        if (document.substr(at, 4) == "<!--") {
+            const std::size_t end = document.find("-->", at + 4);
+            if (end == std::string_view::npos) return false;
+            at = end + 3;
+        } else if (document.substr(at, 2) == "<?" || document.substr(at, 2) == "<!") {
+            const std::size_t end = document.find('>', at);
+            if (end == std::string_view::npos) return false;
+            at = end + 1;
+        } else {
+            break;
+        }
+    }
+    if (at >= document.size() || document[at] != '<') return false;
+    const std::size_t close = document.find('>', at);
+    const std::string_view tag = document.substr(at, close - at);
+    static constexpr std::string_view kXhtml = "http://www.w3.org/1999/xhtml";
+    for (std::size_t x = tag.find("xmlns"); x != std::string_view::npos;
+         x = tag.find("xmlns", x + 5)) {
+        std::size_t k = x + 5;
+        if (!isSpace(tag[x - 1])) continue;
+        while (k < tag.size() && isSpace(tag[k])) ++k;
+        if (k >= tag.size() || tag[k] != '=') continue;
+        ++k;
+        while (k < tag.size() && isSpace(tag[k])) ++k;
+        if (k >= tag.size() || (tag[k] != '"' && tag[k] != '\'')) continue;
+        if (tag.substr(k + 1, kXhtml.size()) == kXhtml && k + 1 + kXhtml.size() < tag.size() &&
+            tag[k + 1 + kXhtml.size()] == tag[k])
+            return true;
+    }
+    return false;
+}
+
+}  // namespace detail
+
+HtmlResult hyphenateHtml(std::string_view document, const HtmlOptions& options) {
+    HtmlResult result;
+    std::vector<std::size_t> breaks;
+    bool read = false;
+    if (options.markup == Markup::Xhtml ||
+        (options.markup == Markup::Detect && detail::looksLikeXml(document))) {
+        detail::MarkupWalker walker(options, result);
+        std::string error;
+        if (detail::walkXml(document, walker, error)) {
+            breaks = walker.finish();
+            result.markup = Markup::Xhtml;
+            read = true;
+        } else {
+            result = HtmlResult{};  // what the XML reading found so far is void
+            result.xmlError = std::move(error);
+        }
+    }
+    if (!read) {
+        detail::MarkupWalker walker(options, result);
+        detail::walkHtml(document, walker);
+        breaks = walker.finish();
+        result.markup = Markup::Html;
+    }
     result.document.reserve(document.size() + breaks.size() * options.text.separator.size());
     std::size_t from = 0;
     for (std::size_t b : breaks) {

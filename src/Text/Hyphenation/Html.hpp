@@ -56,6 +56,13 @@
 
 namespace Text::Hyphenation {
 
+/// How a document is read.
+enum class Markup {
+    Detect,  ///< as XML where it is (see `hyphenateHtml`), else as HTML
+    Html,    ///< by the HTML5 parsing rules, as browsers read pages served as HTML
+    Xhtml,   ///< as XML, as browsers and e-readers read XHTML
+};
+
 /// The controls of HTML hyphenation.
 struct HtmlOptions {
     /// The running-text controls; the separator defaults to U+00AD written as
@@ -71,6 +78,8 @@ struct HtmlOptions {
     bool codeClasses = true;
     /// When set, replace the minimums of every language.
     std::optional<std::int64_t> leftMin, rightMin;
+    /// How the document is read.
+    Markup markup = Markup::Detect;
 };
 
 /// The hyphenated document and what could not be hyphenated.
@@ -81,6 +90,11 @@ struct HtmlResult {
     std::vector<std::string> unknownLanguages;
     /// Whether some text had no language (no attribute and no default).
     bool textWithoutLanguage = false;
+    /// How the document was read: `Html` or `Xhtml`.
+    Markup markup = Markup::Html;
+    /// Why a document to be read as XML was not well-formed ("line 3,
+    /// column 7: mismatched tag"), so that it was read as HTML; else empty.
+    std::string xmlError;
 };
 
 /// The classes that documentation generators give inline code, command
