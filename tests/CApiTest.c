@@ -133,6 +133,35 @@ int main(void) {
     CHECK(th_hyphenate_html("<p>x</p>", 8, NULL, &result, NULL, 0) == TH_OK);
     CHECK(th_html_result_text_without_language(result) == 1);
     th_html_result_free(result);
+    /* XHTML read as XML, and a page in windows-1252. */
+    const char* xhtml =
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><html "
+        "xmlns=\"http://www.w3.org/1999/xhtml\"><script/><p>typesetting</p></html>";
+    CHECK(th_hyphenate_html(xhtml, strlen(xhtml), &html, &result, message, sizeof message) ==
+          TH_OK);
+    doc = th_html_result_document(result, &length);
+    CHECK(th_html_result_markup(result) == TH_MARKUP_XHTML &&
+          th_html_result_xml_error(result) == NULL);
+    CHECK(strcmp(th_html_result_encoding(result), "windows-1252") == 0);
+    const char* xhtmlWant =
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><html "
+        "xmlns=\"http://www.w3.org/1999/xhtml\"><script/><p>type-set-ting</p></html>";
+    CHECK(length == strlen(xhtmlWant) && memcmp(doc, xhtmlWant, length) == 0);
+    th_html_result_free(result);
+    html.markup = TH_MARKUP_XHTML;
+    html.encoding = "UTF-8";
+    CHECK(th_hyphenate_html("<p>x<br></p>", 12, &html, &result, message, sizeof message) == TH_OK);
+    CHECK(th_html_result_markup(result) == TH_MARKUP_HTML &&
+          th_html_result_xml_error(result) != NULL);
+    th_html_result_free(result);
+    html.encoding = "x-klingon";
+    CHECK(th_hyphenate_html("<p>x</p>", 8, &html, &result, message, sizeof message) != TH_OK &&
+          result == NULL && strstr(message, "x-klingon") != NULL);
+    html.encoding = NULL;
+    html.markup = 7;
+    CHECK(th_hyphenate_html("<p>x</p>", 8, &html, &result, message, sizeof message) ==
+          TH_INVALID_ARGUMENT);
+    html.markup = TH_MARKUP_DETECT;
     html.left_min = -5;
     CHECK(th_hyphenate_html(page, strlen(page), &html, &result, message, sizeof message) ==
               TH_INVALID_ARGUMENT &&

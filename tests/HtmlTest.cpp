@@ -291,6 +291,82 @@ TEST(Html, XhtmlIsReadAsXml) {
               Markup::Html);
 }
 
+// A page in another encoding: its words found in the decoded text, each
+// separator written so that it means itself in that encoding.
+TEST(Html, EncodingsAsBrowsersFindThem) {
+    HtmlOptions o;
+    const std::string body =
+        "<p lang=\"de\">Gr\xF6\xDF"
+        "enverh\xE4ltnisse</p>";
+    const std::string latin1 =
+        "Gr\xF6\xAD\xDF"
+        "en\xAD"
+        "ver\xAD"
+        "h\xE4lt\xAD"
+        "nis\xAD"
+        "se";
+    struct Case {
+        std::string input, expected, encoding;
+    } cases[] = {
+        {"<meta charset=\"iso-8859-1\">" + body,
+         "<meta charset=\"iso-8859-1\"><p lang=\"de\">" + latin1 + "</p>", "windows-1252"},
+        {"<!-- x --><META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=Windows-1252'>" +
+             body,
+         "<!-- x --><META HTTP-EQUIV='Content-Type' CONTENT='text/html; charset=Windows-1252'>"
+         "<p lang=\"de\">" +
+             latin1 + "</p>",
+         "windows-1252"},
+        // KOI8-R has no soft hyphen: the reference stands for it.
+        {"<meta charset=koi8-r><p lang=ru>\xD0\xC5\xD2\xC5\xCE\xCF\xD3</p>",
+         "<meta charset=koi8-r><p lang=ru>\xD0\xC5&shy;\xD2\xC5&shy;\xCE\xCF\xD3</p>", "KOI8-R"},
+        // In XML the reference is numeric: XML has no &shy;.
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><html "
+         "xmlns=\"http://www.w3.org/1999/xhtml\"><p lang=\"en\">typesetting</p></html>",
+         "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><html "
+         "xmlns=\"http://www.w3.org/1999/xhtml\"><p lang=\"en\">type&#173;set&#173;ting</p></html>",
+         "Shift_JIS"},
+        // A byte-order mark first: UTF-16, whatever the meta says.
+        {std::string("\xFF\xFE<\0p\0 \0l\0a\0n\0g\0=\0e\0n\0>\0t\0a\0b\0l\0e\0", 34),
+         std::string("\xFF\xFE<\0p\0 \0l\0a\0n\0g\0=\0e\0n\0>\0t\0a\0\xAD\0b\0l\0e\0", 36),
+         "UTF-16LE"},
+        {"<meta charset=utf-8><p lang=de>Gr\xC3\xB6\xC3\x9F"
+         "e</p>",
+         "<meta charset=utf-8><p lang=de>Gr\xC3\xB6\xC2\xAD\xC3\x9F"
+         "e</p>",
+         "UTF-8"},
+    };
+    for (const auto& c : cases) {
+        const HtmlResult r = hyphenateHtml(c.input, o);
+        EXPECT_EQ(r.document, c.expected);
+        EXPECT_EQ(r.encoding, c.encoding);
+    }
+    // The caller's encoding comes before the declarations.
+    HtmlOptions given;
+    given.encoding = "ISO-8859-2";
+    given.text.separator = "\u2027";  // not in ISO-8859-2: a numeric reference
+    EXPECT_EQ(hyphenateHtml("<meta charset=utf-8><p lang=pl>\xB3\xF3"
+                            "d\xBC"
+                            "ka</p>",
+                            given)
+                  .document,
+              "<meta charset=utf-8><p lang=pl>\xB3\xF3"
+              "d\xBC&#x2027;"
+              "ka</p>");
+    // An encoding that the converter does not know is an error.
+    EXPECT_THROW(
+        {
+            try {
+                (void)hyphenateHtml("<meta charset=\"x-klingon\"><p lang=en>typesetting</p>", o);
+            } catch (const Error& e) {
+                EXPECT_STREQ(
+                    e.what(),
+                    "unknown encoding \"x-klingon\" (named by the document's <meta> charset)");
+                throw;
+            }
+        },
+        Error);
+}
+
 TEST(Html, WordEndsAndTextThatIsNotText) {
     HtmlOptions en;
     en.defaultLanguage = Language::English_US;

@@ -118,6 +118,15 @@ expect_eq "malformed xhtml" '<html xmlns="http://www.w3.org/1999/xhtml"><p>type-
     "$(printf '<html xmlns="http://www.w3.org/1999/xhtml"><p>typesetting<br></p></html>' | "$tool" --html -l en -s - 2>"$tmp/err")"
 expect_eq "malformed xhtml warning" "hyphenate: warning: not well-formed XML (line 1, column 64: mismatched tag); read as HTML" "$(cat "$tmp/err")"
 expect_rc "bad --markup" 2 "$tool" --markup xml -l en
+# Other encodings: the separator as the page's own soft hyphen (0xAD in
+# windows-1252), or as the caller says; an unknown encoding is an error.
+expect_eq "latin-1 page" "$(printf '<meta charset=latin1><p>type\255set\255ting</p>')" \
+    "$(printf '<meta charset=latin1><p>typesetting</p>' | "$tool" --html -l en)"
+expect_eq "--encoding" "$(printf '<p>type\255set\255ting</p>')" \
+    "$(printf '<p>typesetting</p>' | "$tool" --html -l en --encoding windows-1252)"
+printf '<meta charset="x-klingon"><p>typesetting</p>' >"$tmp/klingon.html"
+expect_rc "unknown encoding" 1 "$tool" --html -l en "$tmp/klingon.html"
+grep -qF 'klingon.html: unknown encoding "x-klingon"' "$tmp/err" || fail "unknown encoding: $(cat "$tmp/err")"
 printf '\xef\xbb\xbf<html lang="en"><p>typesetting</p></html>' | "$tool" --html -s - >"$tmp/out" 2>"$tmp/err"
 [ ! -s "$tmp/err" ] || fail "a byte-order mark draws a warning: $(cat "$tmp/err")"
 # Unknown lang values: each cut to a readable length, summarised after a few.

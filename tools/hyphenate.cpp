@@ -79,6 +79,12 @@ constexpr std::string_view kUsage =
     "      --markup HOW      --html, reading as HOW: detect (the default), html\n"
     "                        (the HTML5 rules, whatever the document says) or\n"
     "                        xhtml\n"
+    "      --encoding NAME   the documents are in NAME (windows-1252, Shift_JIS, ...),\n"
+    "                        whatever they declare. By default each is read as a\n"
+    "                        browser reads it: its byte-order mark, its XML\n"
+    "                        declaration or <meta> charset, else UTF-8; each\n"
+    "                        separator is written in that encoding (a soft hyphen\n"
+    "                        as &shy; where it has none)\n"
     "      --skip-class NAME also leave elements of class NAME alone (repeatable;\n"
     "                        adds to the default class donthyphenate)\n"
     "      --no-default-skip-classes\n"
@@ -402,6 +408,7 @@ int run(int argc, char** argv) {
          codeClasses = true;
     TextOptions text;
     Markup markup = Markup::Detect;
+    std::string encoding;
     std::vector<std::string> skipClasses, inputs, operands;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -463,6 +470,8 @@ int run(int argc, char** argv) {
         else if (flag("--xhtml")) {
             html = true;
             markup = Markup::Xhtml;
+        } else if (name == "--encoding") {
+            encoding = value();
         } else if (name == "--markup") {
             const std::string how = value();
             if (how == "html")
@@ -528,6 +537,7 @@ int run(int argc, char** argv) {
         if (!defaultClasses) options.skipClasses.clear();
         options.codeClasses = codeClasses;
         options.markup = markup;
+        options.encoding = encoding;
         options.skipClasses.insert(options.skipClasses.end(), skipClasses.begin(),
                                    skipClasses.end());
         options.leftMin = leftMin;
@@ -537,7 +547,12 @@ int run(int argc, char** argv) {
         for (const std::string& file : operands) {
             std::string document;
             Inputs({file}).forEach([&](std::string_view chunk) { document += chunk; }, [] {});
-            const HtmlResult result = hyphenateHtml(document, options);
+            HtmlResult result;
+            try {
+                result = hyphenateHtml(document, options);
+            } catch (const Error& e) {
+                throw IoError{(file == "-" ? std::string() : file + ": ") + e.what()};
+            }
             warnAboutLanguages(result, file);
             out.write(result.document);
         }

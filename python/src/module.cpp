@@ -416,8 +416,9 @@ PYBIND11_MODULE(_texthyphenation, m) {
     m.def(
         "hyphenate_html",
         [](const py::object& input, const py::object& language, const py::object& separator,
-           std::vector<std::string> skipClasses, bool codeClasses, std::size_t minWordLength,
-           const std::string& casePolicy, bool urls, bool emails, bool paths, bool identifiers) {
+           std::vector<std::string> skipClasses, bool codeClasses, const std::string& markup,
+           std::size_t minWordLength, const std::string& casePolicy, bool urls, bool emails,
+           bool paths, bool identifiers) {
             const std::string document = utf8Of(input, "document");
             HtmlOptions o;
             o.text = textOptions(utf8Of(separator, "separator"), minWordLength, casePolicy, urls,
@@ -425,17 +426,29 @@ PYBIND11_MODULE(_texthyphenation, m) {
             if (!language.is_none()) o.defaultLanguage = languageNamed(language);
             o.skipClasses = std::move(skipClasses);
             o.codeClasses = codeClasses;
+            if (markup == "html")
+                o.markup = Markup::Html;
+            else if (markup == "xhtml")
+                o.markup = Markup::Xhtml;
+            else if (markup != "detect")
+                throw py::value_error("markup must be 'detect', 'html' or 'xhtml', not '" + markup +
+                                      "'");
+            // A str is text already: what the page declares of its bytes no
+            // longer holds.
+            o.encoding = "UTF-8";
             HtmlResult r;
             {
                 py::gil_scoped_release release;
                 r = hyphenateHtml(document, o);
             }
-            return py::make_tuple(r.document, r.unknownLanguages, r.textWithoutLanguage);
+            return py::make_tuple(r.document, r.unknownLanguages, r.textWithoutLanguage,
+                                  r.markup == Markup::Xhtml ? "xhtml" : "html", r.xmlError);
         },
         py::arg("document"), py::arg("language") = py::none(), py::arg("separator") = "\u00AD",
         py::arg("skip_classes") = std::vector<std::string>{"donthyphenate"},
-        py::arg("code_classes") = true, py::arg("min_word_length") = 0,
-        py::arg("case_policy") = "all", py::arg("skip_urls") = true, py::arg("skip_emails") = true,
-        py::arg("skip_paths") = true, py::arg("skip_identifiers") = true);
+        py::arg("code_classes") = true, py::arg("markup") = "detect",
+        py::arg("min_word_length") = 0, py::arg("case_policy") = "all", py::arg("skip_urls") = true,
+        py::arg("skip_emails") = true, py::arg("skip_paths") = true,
+        py::arg("skip_identifiers") = true);
 #endif
 }

@@ -247,6 +247,20 @@ def test_html_code_classes():
     assert "manpage" in texthyphenation.CODE_CLASSES
 
 
+def test_html_xhtml_reading():
+    page = ('<?xml version="1.0" encoding="iso-8859-1"?>'
+            '<html xmlns="http://www.w3.org/1999/xhtml"><script/><p>typesetting Größe</p></html>')
+    result = texthyphenation.hyphenate_html(page, "de", separator="-")
+    assert result == page.replace("typesetting Größe", "ty-pe-set-ting Grö-ße")
+    assert (result.markup, result.xml_error) == ("xhtml", "")
+    as_html = texthyphenation.hyphenate_html(page, "de", separator="-", markup="html")
+    assert as_html == page and as_html.markup == "html"  # all inside the script
+    broken = texthyphenation.hyphenate_html(page.replace("<script/>", "<br>"), "de", separator="-")
+    assert broken.markup == "html" and "mismatched tag" in broken.xml_error
+    with pytest.raises(ValueError):
+        texthyphenation.hyphenate_html(page, markup="xml")
+
+
 def test_text_is_str_everywhere():
     h = Hyphenator("en")
     calls = [

@@ -126,16 +126,24 @@ class HtmlResult(str):
     """The hyphenated document (a str), with what could not be hyphenated:
     ``unknown_languages``, each ``lang`` value that names no rules, once, in
     order of appearance, and ``text_without_language``, whether some text had
-    no language (no attribute and no default)."""
+    no language (no attribute and no default); and how it was read:
+    ``markup``, "html" or "xhtml", and ``xml_error``, why a document to be
+    read as XML was not well-formed, so that it was read as HTML ("" where it
+    was not so)."""
 
     unknown_languages: List[str]
     text_without_language: bool
+    markup: str
+    xml_error: str
 
     def __new__(cls, document: str, unknown_languages: List[str],
-                text_without_language: bool) -> "HtmlResult":
+                text_without_language: bool, markup: str = "html",
+                xml_error: str = "") -> "HtmlResult":
         self = super().__new__(cls, document)
         self.unknown_languages = list(unknown_languages)
         self.text_without_language = bool(text_without_language)
+        self.markup = markup
+        self.xml_error = xml_error
         return self
 
     @property
@@ -161,6 +169,7 @@ def hyphenate_html(
     separator: str = "\u00ad",
     skip_classes: Sequence[str] = ("donthyphenate",),
     code_classes: bool = True,
+    markup: str = "detect",
     min_word_length: int = 0,
     case_policy: str = "all",
     skip_urls: bool = True,
@@ -179,6 +188,13 @@ def hyphenate_html(
     ``manpage``, ...: see `CODE_CLASSES`); tags, attributes, comments and
     entities are kept byte for byte.
 
+    ``markup`` says how the document is read: "detect" (as XML where it has
+    an XML declaration or the XHTML namespace on its root element, else as
+    HTML), "html" (by the HTML5 rules) or "xhtml" (as XML). A document to be
+    read as XML that is not well-formed is read as HTML (see
+    ``result.xml_error``). A str is text: a charset that the document
+    declares does not apply to it.
+
     The result is a str (the document) that also tells what could not be
     hyphenated: ``result.unknown_languages`` and
     ``result.text_without_language`` (see `HtmlResult`).
@@ -191,8 +207,8 @@ def hyphenate_html(
             raise TypeError(f"skip_classes must hold str, not {type(name).__name__}")
     if isinstance(language, bytes):
         raise TypeError("language must be str or int, not bytes")
-    document_, unknown, without = _native.hyphenate_html(
-        document, language, separator, classes, bool(code_classes), min_word_length, case_policy,
-        skip_urls, skip_emails, skip_paths, skip_identifiers,
+    document_, unknown, without, read_as, xml_error = _native.hyphenate_html(
+        document, language, separator, classes, bool(code_classes), markup, min_word_length,
+        case_policy, skip_urls, skip_emails, skip_paths, skip_identifiers,
     )
-    return HtmlResult(document_, unknown, without)
+    return HtmlResult(document_, unknown, without, read_as, xml_error)

@@ -38,10 +38,11 @@ def hyphenate_html(
     separator: str,
     skip_classes: List[str],
     code_classes: bool,
+    markup: str,
     min_word_length: int,
     case_policy: str,
     skip_urls: bool,
     skip_emails: bool,
     skip_paths: bool,
     skip_identifiers: bool,
-) -> Tuple[str, List[str], bool]: ...
+) -> Tuple[str, List[str], bool, str, str]: ...

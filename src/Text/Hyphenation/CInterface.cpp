@@ -261,6 +261,8 @@ void th_html_options_init(th_html_options* options) {
     options->left_min = TH_LANGUAGE_MINIMUM;
     options->right_min = TH_LANGUAGE_MINIMUM;
     options->code_classes = 1;
+    options->markup = TH_MARKUP_DETECT;
+    options->encoding = nullptr;
 }
 
 int th_hyphenate_html(const char* document, size_t length, const th_html_options* options,
@@ -285,6 +287,10 @@ int th_hyphenate_html(const char* document, size_t length, const th_html_options
     }
     if (o.default_language != -1 && !knownLanguage(o.default_language, message, message_size))
         return TH_UNKNOWN_LANGUAGE;
+    if (o.markup != TH_MARKUP_DETECT && o.markup != TH_MARKUP_HTML && o.markup != TH_MARKUP_XHTML) {
+        report(message, message_size, "the markup is not TH_MARKUP_DETECT, _HTML or _XHTML");
+        return TH_INVALID_ARGUMENT;
+    }
     return guardedCall(message, message_size, [&] {
         HtmlOptions html;
         html.text = textOptions(&o.text);
@@ -295,6 +301,10 @@ int th_hyphenate_html(const char* document, size_t length, const th_html_options
                 if (o.skip_classes[i] != nullptr) html.skipClasses.emplace_back(o.skip_classes[i]);
         }
         html.codeClasses = o.code_classes != 0;
+        html.markup = o.markup == TH_MARKUP_HTML    ? Markup::Html
+                      : o.markup == TH_MARKUP_XHTML ? Markup::Xhtml
+                                                    : Markup::Detect;
+        if (o.encoding != nullptr) html.encoding = o.encoding;
         if (o.left_min != TH_LANGUAGE_MINIMUM) html.leftMin = o.left_min;
         if (o.right_min != TH_LANGUAGE_MINIMUM) html.rightMin = o.right_min;
         *out = new th_html_result{hyphenateHtml(bytes(document, length), html)};
@@ -330,6 +340,18 @@ int th_html_result_text_without_language(const th_html_result* r) {
     return r != nullptr && r->result.textWithoutLanguage ? 1 : 0;
 }
 
+const char* th_html_result_encoding(const th_html_result* r) {
+    return r == nullptr ? nullptr : r->result.encoding.c_str();
+}
+
+int th_html_result_markup(const th_html_result* r) {
+    return r != nullptr && r->result.markup == Markup::Xhtml ? TH_MARKUP_XHTML : TH_MARKUP_HTML;
+}
+
+const char* th_html_result_xml_error(const th_html_result* r) {
+    return r == nullptr || r->result.xmlError.empty() ? nullptr : r->result.xmlError.c_str();
+}
+
 void th_html_result_free(th_html_result* r) { delete r; }
 #else
 const char* th_html_result_document(const th_html_result*, size_t* length) {
@@ -339,6 +361,9 @@ const char* th_html_result_document(const th_html_result*, size_t* length) {
 size_t th_html_result_unknown_language_count(const th_html_result*) { return 0; }
 const char* th_html_result_unknown_language(const th_html_result*, size_t) { return nullptr; }
 int th_html_result_text_without_language(const th_html_result*) { return 0; }
+const char* th_html_result_encoding(const th_html_result*) { return nullptr; }
+int th_html_result_markup(const th_html_result*) { return TH_MARKUP_HTML; }
+const char* th_html_result_xml_error(const th_html_result*) { return nullptr; }
 void th_html_result_free(th_html_result*) {}
 #endif
 

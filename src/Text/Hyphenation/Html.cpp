@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "Text/Hyphenation/Utf8Codec.hpp"
+#include "Text/Hyphenation/detail/Encoding.hpp"
 #include "Text/Hyphenation/detail/Markup.hpp"
 #include "Text/Hyphenation/detail/RunningText.hpp"
 
@@ -768,7 +769,11 @@ bool looksLikeXml(std::string_view document) noexcept {
 
 }  // namespace detail
 
-HtmlResult hyphenateHtml(std::string_view document, const HtmlOptions& options) {
+HtmlResult hyphenateHtml(std::string_view source, const HtmlOptions& options) {
+    // The readers see the document in UTF-8; the breaks go back to the
+    // source's bytes.
+    const detail::DecodedDocument decoded(source, options.encoding);
+    const std::string_view document = decoded.text();
     HtmlResult result;
     std::vector<std::size_t> breaks;
     bool read = false;
@@ -791,14 +796,19 @@ HtmlResult hyphenateHtml(std::string_view document, const HtmlOptions& options) 
         breaks = walker.finish();
         result.markup = Markup::Html;
     }
-    result.document.reserve(document.size() + breaks.size() * options.text.separator.size());
+    result.encoding = decoded.encoding();
+    const std::string separator =
+        decoded.encode(options.text.separator, result.markup == Markup::Xhtml);
+    result.document.reserve(source.size() + breaks.size() * separator.size());
     std::size_t from = 0;
     for (std::size_t b : breaks) {
-        result.document.append(document, from, b - from);
-        result.document.append(options.text.separator);
-        from = b;
+        if (!decoded.canBreakAt(b)) continue;
+        const std::size_t at = decoded.sourceOffset(b);
+        result.document.append(source, from, at - from);
+        result.document.append(separator);
+        from = at;
     }
-    result.document.append(document, from, std::string_view::npos);
+    result.document.append(source, from, std::string_view::npos);
     return result;
 }
 

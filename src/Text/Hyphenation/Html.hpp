@@ -80,6 +80,10 @@ struct HtmlOptions {
     std::optional<std::int64_t> leftMin, rightMin;
     /// How the document is read.
     Markup markup = Markup::Detect;
+    /// The document's encoding ("UTF-8", "windows-1252", "Shift_JIS", any
+    /// label that browsers or iconv know), over what the document declares.
+    /// Empty (the default): found as browsers find it.
+    std::string encoding;
 };
 
 /// The hyphenated document and what could not be hyphenated.
@@ -90,6 +94,8 @@ struct HtmlResult {
     std::vector<std::string> unknownLanguages;
     /// Whether some text had no language (no attribute and no default).
     bool textWithoutLanguage = false;
+    /// The encoding the document was read in ("UTF-8", "windows-1252", ...).
+    std::string encoding;
     /// How the document was read: `Html` or `Xhtml`.
     Markup markup = Markup::Html;
     /// Why a document to be read as XML was not well-formed ("line 3,

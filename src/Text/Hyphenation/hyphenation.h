@@ -144,7 +144,19 @@ typedef struct th_html_options {
     long long right_min;             /**< likewise */
     int code_classes;                /**< non-zero (the default): also leave alone the
                                           code-like classes of documentation generators */
+    int markup;                      /**< TH_MARKUP_DETECT (the default), TH_MARKUP_HTML or
+                                          TH_MARKUP_XHTML: how the document is read */
+    const char* encoding;            /**< the document's encoding over what it declares;
+                                          NULL (the default): found as browsers find it */
 } th_html_options;
+
+/** How a document is read (th_html_options.markup). */
+enum {
+    TH_MARKUP_DETECT = 0, /**< as XML where it is (an XML declaration, or the XHTML
+                               namespace on its root), else as HTML */
+    TH_MARKUP_HTML = 1,   /**< by the HTML5 parsing rules */
+    TH_MARKUP_XHTML = 2   /**< as XML */
+};
 
 /** The defaults. */
 TH_API void th_html_options_init(th_html_options* options);
@@ -170,6 +182,16 @@ TH_API const char* th_html_result_unknown_language(const th_html_result* r, size
 
 /** Non-zero when some text had no language (no attribute and no default). */
 TH_API int th_html_result_text_without_language(const th_html_result* r);
+
+/** The encoding the document was read in ("UTF-8", "windows-1252", ...). */
+TH_API const char* th_html_result_encoding(const th_html_result* r);
+
+/** How the document was read: TH_MARKUP_HTML or TH_MARKUP_XHTML. */
+TH_API int th_html_result_markup(const th_html_result* r);
+
+/** Why a document to be read as XML was not well-formed, so that it was read
+ *  as HTML ("line 3, column 7: mismatched tag"); NULL where it was not so. */
+TH_API const char* th_html_result_xml_error(const th_html_result* r);
 
 /** Releases a result (NULL is ignored). */
 TH_API void th_html_result_free(th_html_result* r);
