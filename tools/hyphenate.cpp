@@ -36,6 +36,7 @@ constexpr std::string_view kUsage =
     "usage: hyphenate -l LANG [options] [WORD...]\n"
     "       hyphenate -l LANG [options] [-i FILE]... [-o FILE]\n"
     "       hyphenate --html [-l LANG] [options] [FILE...] [-o FILE]\n"
+    "       hyphenate --epub [-l LANG] [options] [BOOK] [-o FILE]\n"
     "\n"
     "Hyphenates each WORD (one output line each) or else the input: standard\n"
     "input, or the files of -i (text mode) or the FILEs (HTML mode) in order, as\n"
@@ -79,6 +80,12 @@ constexpr std::string_view kUsage =
     "      --markup HOW      --html, reading as HOW: detect (the default), html\n"
     "                        (the HTML5 rules, whatever the document says) or\n"
     "                        xhtml\n"
+    "      --epub            the input is an e-book (EPUB 2 or 3; standard input\n"
+    "                        when no BOOK is given), written whole to -o FILE or\n"
+    "                        standard output: each XHTML content document of its\n"
+    "                        manifest is hyphenated as --html does, in its own\n"
+    "                        language, else the book's dc:language, else -l;\n"
+    "                        every other entry is copied unchanged\n"
     "      --encoding NAME   the documents are in NAME (windows-1252, Shift_JIS, ...),\n"
     "                        whatever they declare. By default each is read as a\n"
     "                        browser reads it: its byte-order mark, its XML\n"
@@ -356,20 +363,17 @@ std::string forMessage(std::string_view value) {
 }
 
 // The HTML mode's warnings: the first few unknown tags, then how many more.
-void warnAboutLanguages(const HtmlResult& result, std::string_view input) {
+void warnAboutLanguages(const std::vector<std::string>& unknown, bool textWithoutLanguage,
+                        std::string_view input) {
     constexpr std::size_t kShown = 5;
     const std::string where = input == "-" ? std::string() : std::string(input) + ": ";
-    const std::vector<std::string>& unknown = result.unknownLanguages;
     for (std::size_t i = 0; i < unknown.size() && i < kShown; ++i)
         std::cerr << "hyphenate: warning: " << where << "no rules for lang=\""
                   << forMessage(unknown[i]) << "\"; its text is left alone\n";
     if (unknown.size() > kShown)
         std::cerr << "hyphenate: warning: " << where << (unknown.size() - kShown)
                   << " more lang values name no rules; their text is left alone\n";
-    if (!result.xmlError.empty())
-        std::cerr << "hyphenate: warning: " << where << "not well-formed XML ("
-                  << forMessage(result.xmlError) << "); read as HTML\n";
-    if (result.textWithoutLanguage)
+    if (textWithoutLanguage)
         std::cerr << "hyphenate: warning: " << where
                   << "text outside every lang attribute is left alone (give -l LANG)\n";
 }
@@ -404,8 +408,8 @@ void listLanguages(Output& out) {
 int run(int argc, char** argv) {
     std::optional<std::string> languageName_, separator, licence, outputFile;
     std::optional<std::int64_t> leftMin, rightMin;
-    bool words = false, explainMode = false, list = false, html = false, defaultClasses = true,
-         codeClasses = true;
+    bool words = false, explainMode = false, list = false, html = false, epub = false,
+         defaultClasses = true, codeClasses = true;
     TextOptions text;
     Markup markup = Markup::Detect;
     std::string encoding;
@@ -467,6 +471,8 @@ int run(int argc, char** argv) {
             list = true;
         else if (flag("--html"))
             html = true;
+        else if (flag("--epub"))
+            epub = true;
         else if (flag("--xhtml")) {
             html = true;
             markup = Markup::Xhtml;
@@ -512,6 +518,62 @@ int run(int argc, char** argv) {
         }
     }
 
+#if TEXT_HYPHENATION_HAS_HTML
+    auto htmlOptions = [&] {
+        HtmlOptions options;
+        options.text = text;
+        options.text.separator = separator.value_or("\u00AD");
+        if (languageName_) options.defaultLanguage = resolveLanguage(*languageName_);
+        if (!defaultClasses) options.skipClasses.clear();
+        options.codeClasses = codeClasses;
+        options.markup = markup;
+        options.encoding = encoding;
+        options.skipClasses.insert(options.skipClasses.end(), skipClasses.begin(),
+                                   skipClasses.end());
+        options.leftMin = leftMin;
+        options.rightMin = rightMin;
+        return options;
+    };
+#endif
+    if (epub) {
+        if (words || explainMode || html || !inputs.empty() || list || licence)
+            throw UsageError{
+                "--epub reads one book (a FILE, or standard input); it takes no --html, "
+                "--words, --explain or -i"};
+        if (operands.size() > 1)
+            throw UsageError{"--epub reads one book, not " + std::to_string(operands.size())};
+#if TEXT_HYPHENATION_HAS_HTML
+        EpubOptions options;
+        options.html = htmlOptions();
+        const std::string book = operands.empty() ? "-" : operands.front();
+        EpubResult result;
+        try {
+            if (book != "-" && outputFile) {
+                // File to file: the memory of one content document.
+                result = hyphenateEpubFile(book, *outputFile, options);
+            } else {
+                std::string bytes;
+                Inputs({book}).forEach([&](std::string_view chunk) { bytes += chunk; }, [] {});
+                result = hyphenateEpub(bytes, options);
+                Output out;
+                if (outputFile) out.toFile(*outputFile);
+                out.write(result.book);
+                out.finish();
+            }
+        } catch (const Error& e) {
+            throw IoError{(book == "-" ? std::string() : book + ": ") + e.what()};
+        }
+        const std::string where = book == "-" ? std::string() : book + ": ";
+        for (const std::string& warning : result.warnings)
+            std::cerr << "hyphenate: warning: " << where << forMessage(warning) << '\n';
+        warnAboutLanguages(result.unknownLanguages, result.textWithoutLanguage, book);
+        return 0;
+#else
+        throw UsageError{
+            "this hyphenate was built without the HTML mode (TEXT_HYPHENATION_HTML=OFF)"};
+#endif
+    }
+
     Output out;
     if (outputFile) out.toFile(*outputFile);
     if (list) {
@@ -530,18 +592,7 @@ int run(int argc, char** argv) {
                 "--html reads documents (the FILEs, or standard input); it takes no "
                 "--words, --explain or -i"};
 #if TEXT_HYPHENATION_HAS_HTML
-        HtmlOptions options;
-        options.text = text;
-        options.text.separator = separator.value_or("\u00AD");
-        if (languageName_) options.defaultLanguage = resolveLanguage(*languageName_);
-        if (!defaultClasses) options.skipClasses.clear();
-        options.codeClasses = codeClasses;
-        options.markup = markup;
-        options.encoding = encoding;
-        options.skipClasses.insert(options.skipClasses.end(), skipClasses.begin(),
-                                   skipClasses.end());
-        options.leftMin = leftMin;
-        options.rightMin = rightMin;
+        const HtmlOptions options = htmlOptions();
         // Each FILE is a document of its own; the outputs follow in order.
         if (operands.empty()) operands.emplace_back("-");
         for (const std::string& file : operands) {
@@ -553,7 +604,11 @@ int run(int argc, char** argv) {
             } catch (const Error& e) {
                 throw IoError{(file == "-" ? std::string() : file + ": ") + e.what()};
             }
-            warnAboutLanguages(result, file);
+            if (!result.xmlError.empty())
+                std::cerr << "hyphenate: warning: " << (file == "-" ? "" : file + ": ")
+                          << "not well-formed XML (" << forMessage(result.xmlError)
+                          << "); read as HTML\n";
+            warnAboutLanguages(result.unknownLanguages, result.textWithoutLanguage, file);
             out.write(result.document);
         }
         out.finish();

@@ -26,10 +26,11 @@
 //                     parsePatterns(U"hy3ph\nhen5at\n1na\nn2at\n"),
 //                     parseExceptions(U"ta-ble\n"), 2, 3);
 //
-// RUNNING TEXT AND HTML (RunningText.hpp, Html.hpp)
+// RUNNING TEXT, HTML AND E-BOOKS (RunningText.hpp, Html.hpp, Epub.hpp)
 //
 //     hyphenateText(TextRules(Language::German_1996), "Die Silbentrennung.");
 //     hyphenateHtml(page, {.defaultLanguage = Language::English_US}).document;
+//     hyphenateEpubFile("book.epub", "hyphenated.epub");
 //
 // WHY A WORD BREAKS WHERE IT DOES (Explain.hpp)
 //
@@ -55,6 +56,7 @@
 #include "Text/Hyphenation/Utf8Hyphenation.hpp"
 #include "Text/Hyphenation/Version.hpp"
 #if TEXT_HYPHENATION_HAS_HTML
+#include "Text/Hyphenation/Epub.hpp"
 #include "Text/Hyphenation/Html.hpp"
 #endif
 
