@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# End-to-end tests of the hyphenate tool: hyphenate-cli-test.sh TOOL DATA_DIR
+# End-to-end tests of the hyphenate tool: cli-test.sh TOOL DATA_DIR [EPUB_DIR]
+# (EPUB_DIR: the books that make-epubs.py builds)
 set -u
 tool=$1
 data=$2
+epubs=${3:-}
 export LC_ALL=C
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -143,6 +145,22 @@ expect_eq "html without a language" '<p>typesetting</p>' "$(printf '<p>typesetti
 grep -q "warning" "$tmp/err" || fail "html without a language: no warning"
 expect_rc "html reads files, not words" 1 "$tool" --html -l en word
 grep -q "cannot read word" "$tmp/err" || fail "html: a missing file"
+
+# E-books: file to file, or standard input to standard output, alike; a
+# refused book leaves no output.
+if [ -n "$epubs" ] && [ -f "$epubs/book3.epub" ]; then
+    expect_rc "epub file to file" 0 "$tool" --epub "$epubs/book3.epub" -o "$tmp/book3.epub"
+    "$tool" --epub <"$epubs/book3.epub" >"$tmp/piped.epub" 2>"$tmp/err" || fail "epub through a pipe"
+    cmp -s "$tmp/book3.epub" "$tmp/piped.epub" || fail "epub: the pipe and the file differ"
+    [ "$(wc -c <"$tmp/book3.epub")" -gt "$(wc -c <"$epubs/book3.epub")" ] || fail "epub: nothing added"
+    expect_rc "encrypted epub" 1 "$tool" --epub "$epubs/encrypted.epub" -o "$tmp/encrypted.epub"
+    grep -qF "is encrypted (META-INF/encryption.xml)" "$tmp/err" || fail "encrypted epub: $(cat "$tmp/err")"
+    [ ! -e "$tmp/encrypted.epub" ] || fail "a refused epub left an output file"
+    expect_rc "damaged epub" 1 "$tool" --epub "$epubs/truncated.epub" -o "$tmp/truncated.epub"
+    [ ! -e "$tmp/truncated.epub" ] || fail "a damaged epub left an output file"
+    expect_rc "two books" 2 "$tool" --epub "$epubs/book3.epub" "$epubs/book2.epub"
+    expect_rc "epub and html" 2 "$tool" --epub --html "$epubs/book3.epub"
+fi
 
 # A word of several megabytes.
 head -c 5000000 /dev/zero | tr '\0' 'a' >"$tmp/big"

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -484,8 +485,16 @@ EpubResult hyphenateEpub(std::string_view book, const EpubOptions& options) {
     // The new book: the same archive, written into a buffer of its own.
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* target = zip_source_buffer_create(book.data(), book.size(), 0, &error);
-    if (target == nullptr) unreadable(&error);
+    // (libzip owns the bytes it rewrites: a copy made with malloc, which it
+    // releases with free.)
+    void* copy = std::malloc(book.size() + 1);
+    if (copy == nullptr) throw std::bad_alloc();
+    std::memcpy(copy, book.data(), book.size());
+    zip_source_t* target = zip_source_buffer_create(copy, book.size(), 1, &error);
+    if (target == nullptr) {
+        std::free(copy);
+        unreadable(&error);
+    }
     zip_error_fini(&error);
     zip_source_keep(target);
     std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> keep(target, zip_source_free);
