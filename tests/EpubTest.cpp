@@ -6,31 +6,16 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "TestSupport.hpp"
 #include "Text/Hyphenation/Epub.hpp"
 
 namespace {
 
-using namespace Text::Hyphenation;
-
-constexpr std::string_view kShy = "\u00AD";
+using namespace testsupport;
 
 std::string epubPath(const std::string& name) {
     return std::string(HYPHENATION_EPUBS) + "/" + name;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-std::string withoutShy(std::string s) {
-    for (std::size_t at; (at = s.find(kShy)) != std::string::npos;) s.erase(at, kShy.size());
-    return s;
 }
 
 // An entry as the archive stores it and as it inflates.
@@ -102,7 +87,7 @@ const std::string& dataOf(const std::vector<Entry>& book, std::string_view name)
 }
 
 TEST(Epub, Epub3InTwoLanguagesWithANavigationDocument) {
-    const std::string book = readFile(epubPath("book3.epub"));
+    const std::string book = readBytes(epubPath("book3.epub"));
     const EpubOptions options;
     const EpubResult r = hyphenateEpub(book, options);
     const std::vector<std::string> documents{"OEBPS/text/chapter 1.xhtml",
@@ -132,7 +117,7 @@ TEST(Epub, Epub3InTwoLanguagesWithANavigationDocument) {
 }
 
 TEST(Epub, Epub2WithTheLanguageOfItsPackage) {
-    const std::string book = readFile(epubPath("book2.epub"));
+    const std::string book = readBytes(epubPath("book2.epub"));
     EpubOptions german;
     german.html.defaultLanguage = Language::German_1996;  // the package's fr comes first
     const EpubResult r = hyphenateEpub(book, german);
@@ -149,13 +134,13 @@ TEST(Epub, FileToFileWritesTheSameBook) {
     const EpubOptions options;
     const EpubResult r = hyphenateEpubFile(epubPath("book3.epub"), output, options);
     EXPECT_EQ(r.documents.size(), 2U);
-    EXPECT_EQ(readFile(output), hyphenateEpub(readFile(epubPath("book3.epub")), options).book);
+    EXPECT_EQ(readBytes(output), hyphenateEpub(readBytes(epubPath("book3.epub")), options).book);
     std::remove(output.c_str());
 }
 
 TEST(Epub, ACompressedMimetypeIsStored) {
     const EpubOptions options;
-    const EpubResult r = hyphenateEpub(readFile(epubPath("compressed-mimetype.epub")), options);
+    const EpubResult r = hyphenateEpub(readBytes(epubPath("compressed-mimetype.epub")), options);
     const std::vector<Entry> after = entries(r.book);
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.front().name, "mimetype");
@@ -191,20 +176,10 @@ TEST(Epub, DamagedAndRefusedBooksLeaveNoOutput) {
     const EpubOptions options;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        try {
-            (void)hyphenateEpub(readFile(epubPath(c.file)), options);
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        expectError([&] { (void)hyphenateEpub(readBytes(epubPath(c.file)), options); }, c.message);
         std::ofstream(output) << "kept";
-        try {
-            (void)hyphenateEpubFile(epubPath(c.file), output, options);
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
-        EXPECT_EQ(readFile(output), "kept");
+        expectError([&] { (void)hyphenateEpubFile(epubPath(c.file), output, options); }, c.message);
+        EXPECT_EQ(readBytes(output), "kept");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
                                 std::filesystem::directory_iterator()),
                   1);

@@ -12,18 +12,8 @@ namespace {
 
 using namespace testsupport;
 
-constexpr std::string_view kShy = "\u00AD";
-
 std::string readFile(const std::string& name) {
-    std::ifstream in(std::string(HYPHENATION_TEST_DATA) + "/html/" + name, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-std::string withoutShy(std::string s) {
-    for (std::size_t at; (at = s.find(kShy)) != std::string::npos;) s.erase(at, kShy.size());
-    return s;
+    return readBytes(std::string(HYPHENATION_TEST_DATA) + "/html/" + name);
 }
 
 // The parse tree as text: elements with their attributes, text with soft

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,22 @@ inline std::vector<std::string> pieces(const Hyphenator& h, std::string_view wor
     std::vector<std::string> out;
     for (const auto& p : hyphenate(h, u32(word))) out.push_back(u8(p));
     return out;
+}
+
+// The bytes of the file at `path`.
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+inline constexpr std::string_view kShy = "\u00AD";
+
+// `s` with its soft hyphens (U+00AD, UTF-8) removed.
+inline std::string withoutShy(std::string s) {
+    for (std::size_t at; (at = s.find(kShy)) != std::string::npos;) s.erase(at, kShy.size());
+    return s;
 }
 
 inline char32_t asciiLower(char32_t c) { return (c >= U'A' && c <= U'Z') ? c + 32 : c; }
