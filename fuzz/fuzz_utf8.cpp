@@ -2,11 +2,13 @@
 // - pieces join to the input bytes and agree with the code-point form;
 // - running text, fed in chunks of any size, gives exactly the output of a
 //   small model of its rules (every skip switched off: every compound split
-//   at its explicit hyphens, each part hyphenated on its own, compounds with
-//   a soft or non-breaking hyphen left alone), and with the skips on the
+//   at its explicit hyphens that are no letters, each part hyphenated on its
+//   own, no break right after a hyphen, compounds with a soft or
+//   non-breaking hyphen left alone), and with the skips on the
 //   output is the whole-string output;
-// - the HTML mode never fails and gives the input back when its separators
-//   are removed.
+// - the HTML mode (read as HTML or XML) never fails and gives the input back
+//   when its separators are removed; read in a declared encoding, its output
+//   still holds the input's bytes in order.
 #include "FuzzSupport.hpp"
 #include "Text/Hyphenation/RunningText.hpp"
 #if TEXT_HYPHENATION_HAS_HTML
@@ -46,11 +48,13 @@ std::string model(const TextRules& rules, std::string_view bytes) {
             marked |= cps[end] == 0xAD || cps[end] == 0x2011, ++end;
         for (std::size_t p = k; !marked && p < end;) {
             std::size_t q = p;
-            while (q < end && !isHyphen(cps[q])) ++q;
+            // A hyphen that is one of the letters (Russian) joins; no break
+            // right after a hyphen.
+            while (q < end && !(isHyphen(cps[q]) && !rules.isLetter(cps[q]))) ++q;
             const std::u32string part(cps.begin() + std::ptrdiff_t(p),
                                       cps.begin() + std::ptrdiff_t(q));
             for (std::size_t j : hyphenationPoints(rules.hyphenator(), part))
-                if (j < part.size()) breaks.push_back(at[p + j]);
+                if (j < part.size() && !isHyphen(part[j - 1])) breaks.push_back(at[p + j]);
             p = q + 1;
         }
         k = end;
@@ -118,7 +122,20 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     HtmlOptions html;
     html.text.separator = all.separator;
     html.defaultLanguage = size % 2 == 0 ? Language::English_US : Language::German_1996;
+    html.encoding = "UTF-8";
+    html.markup = size % 5 == 0 ? Markup::Xhtml : Markup::Detect;
     FUZZ_CHECK(withoutSeparators(hyphenateHtml(bytes, html).document) == bytes);
+    // In the encoding the document names (where the converter knows it), the
+    // output still holds the input's bytes in order.
+    html.encoding.clear();
+    try {
+        const std::string out = hyphenateHtml(bytes, html).document;
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < out.size() && k < bytes.size(); ++i) k += out[i] == bytes[k];
+        FUZZ_CHECK(k == bytes.size());
+    } catch (const Error&) {
+        // an encoding that the converter does not know
+    }
 #endif
     return 0;
 }

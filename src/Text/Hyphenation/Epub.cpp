@@ -481,6 +481,7 @@ void finish(zip_t*& out, Job& job) {
 
 EpubResult hyphenateEpub(std::string_view book, const EpubOptions& options) {
     EpubResult result;
+    if (book.empty()) throw Error("not a readable EPUB (zip archive): it is empty");
     Zip in = openBuffer(book, ZIP_RDONLY);
     // The new book: the same archive, written into a buffer of its own.
     zip_error_t error;
