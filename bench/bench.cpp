@@ -19,6 +19,9 @@
 #include "Text/Hyphenation/detail/CompiledTables.hpp"
 #include "Text/Hyphenation/detail/EmbeddedData.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
+#if TEXT_HYPHENATION_HAS_HTML
+#include <zip.h>
+#endif
 
 #ifdef HYPHENATION_BENCH_LIBHYPHEN
 #include <hyphen.h>
@@ -362,6 +365,76 @@ void BM_Html(benchmark::State& state) {
             benchmark::DoNotOptimize(hyphenateHtml(page, options));
     bytesPerSecond(state, bytes);
 }
+
+// A book of English prose: chapters of about 64 KB as XHTML, in an EPUB 3
+// built here; the rate is of its content documents as they inflate.
+void BM_Epub(benchmark::State& state) {
+    const std::string& text = prose();
+    std::vector<std::pair<std::string, std::string>> files{
+        {"mimetype", "application/epub+zip"},
+        {"META-INF/container.xml",
+         "<?xml version=\"1.0\"?><container version=\"1.0\" "
+         "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles><rootfile "
+         "full-path=\"OEBPS/package.opf\" "
+         "media-type=\"application/oebps-package+xml\"/></rootfiles></container>"}};
+    std::string manifest;
+    std::size_t content = 0;
+    for (std::size_t at = 0, n = 0; at < text.size(); ++n) {
+        std::size_t end = std::min(text.size(), at + (1 << 16));
+        while (end < text.size() && text[end] != '\n') ++end;
+        std::string chapter =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><html "
+            "xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>c</title></head><body><p>";
+        for (char c : std::string_view(text).substr(at, end - at)) {
+            if (c == '&')
+                chapter += "&amp;";
+            else if (c == '<')
+                chapter += "&lt;";
+            else if (c == '\n')
+                chapter += "</p>\n<p>";
+            else if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r')
+                chapter += ' ';  // no control characters in XML (the licences' form feeds)
+            else
+                chapter += c;
+        }
+        chapter += "</p></body></html>";
+        content += chapter.size();
+        const std::string name = "c" + std::to_string(n) + ".xhtml";
+        manifest += "<item id=\"c" + std::to_string(n) + "\" href=\"" + name +
+                    "\" media-type=\"application/xhtml+xml\"/>";
+        files.emplace_back("OEBPS/" + name, std::move(chapter));
+        at = end;
+    }
+    files.emplace_back("OEBPS/package.opf",
+                       "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" "
+                       "version=\"3.0\"><metadata "
+                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:language>en</"
+                       "dc:language></metadata><manifest>" +
+                           manifest + "</manifest></package>");
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(buffer);
+    zip_t* z = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    for (const auto& [name, bytes] : files) {
+        zip_source_t* s = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+        const zip_int64_t i = zip_file_add(z, name.c_str(), s, 0);
+        if (name == "mimetype") zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    }
+    zip_close(z);
+    zip_source_open(buffer);
+    zip_source_seek(buffer, 0, SEEK_END);
+    std::string book(std::size_t(zip_source_tell(buffer)), '\0');
+    zip_source_seek(buffer, 0, SEEK_SET);
+    zip_source_read(buffer, book.data(), book.size());
+    zip_source_close(buffer);
+    zip_source_free(buffer);
+    const EpubOptions options;
+    for (auto _ : state) benchmark::DoNotOptimize(hyphenateEpub(book, options));
+    bytesPerSecond(state, content);
+    state.counters["book MB"] = double(book.size()) / 1e6;
+    state.counters["content MB"] = double(content) / 1e6;
+}
 #endif
 
 }  // namespace
@@ -371,6 +444,7 @@ BENCHMARK(BM_TextMode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextModeBaseline)->Unit(benchmark::kMillisecond);
 #if TEXT_HYPHENATION_HAS_HTML
 BENCHMARK(BM_Html)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Epub)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK_CAPTURE(BM_Points, en, std::string("en"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Points, de, std::string("de"))->Unit(benchmark::kMillisecond);

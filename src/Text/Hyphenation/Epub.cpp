@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -232,8 +233,10 @@ struct Document {
     zip_uint64_t index = 0;
     std::string name;
     struct Job* job = nullptr;
+    bool deflate = false;  // stored deflated: `bytes` are its compressed form
     std::string bytes;
     std::optional<std::size_t> size;  // of the hyphenated document, once known
+    std::uint32_t crc = 0;            // and its checksum
     bool ready = false;               // `bytes` holds it
     bool reported = false;            // what it could not hyphenate is told
     std::size_t at = 0;
@@ -268,11 +271,36 @@ struct Job {
     }
 };
 
+// `bytes` deflated without a zlib header, as zip entries hold them.
+std::string deflateRaw(const std::string& bytes) {
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+    std::string out(deflateBound(&z, uLong(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int status = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (status != Z_STREAM_END) throw Error("cannot write the EPUB: deflate failed");
+    return out;
+}
+
 // The document's hyphenated bytes into `d.bytes`; false (the failure kept
 // for the caller of zip_close) where that fails.
 bool produce(Document& d) {
     try {
         d.job->hyphenate(d);
+        d.size = d.bytes.size();
+        if (d.deflate) {
+            // Deflated here at zlib's usual level 6: libzip would take its
+            // level 9, three times as slow for a few per cent.
+            d.crc = std::uint32_t(
+                crc32_z(0, reinterpret_cast<const Bytef*>(d.bytes.data()), d.bytes.size()));
+            d.bytes = deflateRaw(d.bytes);
+        }
+        d.ready = true;
         return true;
     } catch (...) {
         if (!d.job->failure) d.job->failure = std::current_exception();
@@ -290,15 +318,17 @@ zip_int64_t documentSource(void* state, void* data, zip_uint64_t length, zip_sou
             // The size is told, so that the entry's headers need no room for
             // sizes beyond 4 GiB: the document is hyphenated here, just
             // before it is read, and its size kept.
-            if (!d.size) {
-                if (!produce(d)) return -1;
-                d.size = d.bytes.size();
-                d.ready = true;
-            }
+            if (!d.size && !produce(d)) return -1;
             auto* st = static_cast<zip_stat_t*>(data);
             zip_stat_init(st);
             st->size = *d.size;
             st->valid |= ZIP_STAT_SIZE;
+            if (d.deflate) {
+                st->comp_size = d.bytes.size();
+                st->comp_method = ZIP_CM_DEFLATE;
+                st->crc = d.crc;
+                st->valid |= ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+            }
             zip_stat_t original;
             if (zip_stat_index(d.job->in, d.index, 0, &original) == 0 &&
                 (original.valid & ZIP_STAT_MTIME) != 0) {
@@ -461,6 +491,7 @@ void prepare(zip_t* in, zip_t* out, Job& job, std::vector<std::unique_ptr<Docume
         const zip_int32_t method = zip_compression_method_supported(st.comp_method, 1) != 0
                                        ? zip_int32_t(st.comp_method)
                                        : ZIP_CM_DEFLATE;
+        d->deflate = method == ZIP_CM_DEFLATE;
         zip_set_file_compression(out, *index, method, 0);
         job.result.documents.push_back(name);
         documents.push_back(std::move(d));
