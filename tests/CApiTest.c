@@ -162,6 +162,25 @@ int main(void) {
     CHECK(th_hyphenate_html("<p>x</p>", 8, &html, &result, message, sizeof message) ==
           TH_INVALID_ARGUMENT);
     html.markup = TH_MARKUP_DETECT;
+    /* E-books: bytes in, bytes out; a damaged book is refused. */
+    FILE* epub = fopen(HYPHENATION_EPUBS "/book3.epub", "rb");
+    CHECK(epub != NULL);
+    if (epub != NULL) {
+        static char book[1 << 16];
+        const size_t size = fread(book, 1, sizeof book, epub);
+        fclose(epub);
+        th_epub_result* e = NULL;
+        CHECK(th_hyphenate_epub(book, size, &html, &e, message, sizeof message) == TH_OK);
+        size_t out = 0;
+        CHECK(th_epub_result_book(e, &out) != NULL && out > size);
+        CHECK(th_epub_result_document_count(e) == 2 &&
+              strcmp(th_epub_result_document(e, 1), "OEBPS/text/chapter2.xhtml") == 0 &&
+              th_epub_result_document(e, 2) == NULL && th_epub_result_warning_count(e) == 0);
+        th_epub_result_free(e);
+        CHECK(th_hyphenate_epub(book, size / 2, &html, &e, message, sizeof message) != TH_OK &&
+              e == NULL && strstr(message, "not a readable EPUB") != NULL);
+    }
+    th_epub_result_free(NULL);
     html.left_min = -5;
     CHECK(th_hyphenate_html(page, strlen(page), &html, &result, message, sizeof message) ==
               TH_INVALID_ARGUMENT &&

@@ -413,19 +413,30 @@ PYBIND11_MODULE(_texthyphenation, m) {
             classes[i] = py::str(codeClasses()[i].data(), codeClasses()[i].size());
         m.attr("CODE_CLASSES") = classes;
     }
+    // The HTML mode's options, as both document calls take them.
+    auto htmlOptions = [](const py::object& language, const py::object& separator,
+                          std::vector<std::string> skipClasses, bool codeClasses,
+                          std::size_t minWordLength, const std::string& casePolicy, bool urls,
+                          bool emails, bool paths, bool identifiers) {
+        HtmlOptions o;
+        o.text = textOptions(utf8Of(separator, "separator"), minWordLength, casePolicy, urls,
+                             emails, paths, identifiers);
+        if (!language.is_none()) o.defaultLanguage = languageNamed(language);
+        o.skipClasses = std::move(skipClasses);
+        o.codeClasses = codeClasses;
+        return o;
+    };
     m.def(
         "hyphenate_html",
-        [](const py::object& input, const py::object& language, const py::object& separator,
-           std::vector<std::string> skipClasses, bool codeClasses, const std::string& markup,
-           std::size_t minWordLength, const std::string& casePolicy, bool urls, bool emails,
-           bool paths, bool identifiers) {
+        [htmlOptions](const py::object& input, const py::object& language,
+                      const py::object& separator, std::vector<std::string> skipClasses,
+                      bool codeClasses, const std::string& markup, std::size_t minWordLength,
+                      const std::string& casePolicy, bool urls, bool emails, bool paths,
+                      bool identifiers) {
             const std::string document = utf8Of(input, "document");
-            HtmlOptions o;
-            o.text = textOptions(utf8Of(separator, "separator"), minWordLength, casePolicy, urls,
-                                 emails, paths, identifiers);
-            if (!language.is_none()) o.defaultLanguage = languageNamed(language);
-            o.skipClasses = std::move(skipClasses);
-            o.codeClasses = codeClasses;
+            HtmlOptions o =
+                htmlOptions(language, separator, std::move(skipClasses), codeClasses, minWordLength,
+                            casePolicy, urls, emails, paths, identifiers);
             if (markup == "html")
                 o.markup = Markup::Html;
             else if (markup == "xhtml")
@@ -450,5 +461,34 @@ PYBIND11_MODULE(_texthyphenation, m) {
         py::arg("min_word_length") = 0, py::arg("case_policy") = "all", py::arg("skip_urls") = true,
         py::arg("skip_emails") = true, py::arg("skip_paths") = true,
         py::arg("skip_identifiers") = true);
+    // A book from bytes (`book`), or from the file `input` into the file `output`.
+    m.def(
+        "hyphenate_epub",
+        [htmlOptions](const py::object& book, const py::object& input, const py::object& output,
+                      const py::object& language, const py::object& separator,
+                      std::vector<std::string> skipClasses, bool codeClasses,
+                      std::size_t minWordLength, const std::string& casePolicy, bool urls,
+                      bool emails, bool paths, bool identifiers) {
+            EpubOptions o;
+            o.html = htmlOptions(language, separator, std::move(skipClasses), codeClasses,
+                                 minWordLength, casePolicy, urls, emails, paths, identifiers);
+            EpubResult r;
+            if (!book.is_none()) {
+                const std::string bytes = book.cast<std::string>();
+                py::gil_scoped_release release;
+                r = hyphenateEpub(bytes, o);
+            } else {
+                const std::string from = input.cast<std::string>(), to = output.cast<std::string>();
+                py::gil_scoped_release release;
+                r = hyphenateEpubFile(from, to, o);
+            }
+            return py::make_tuple(book.is_none() ? py::object(py::none()) : py::bytes(r.book),
+                                  r.documents, r.warnings, r.unknownLanguages,
+                                  r.textWithoutLanguage);
+        },
+        py::arg("book"), py::arg("input"), py::arg("output"), py::arg("language"),
+        py::arg("separator"), py::arg("skip_classes"), py::arg("code_classes"),
+        py::arg("min_word_length"), py::arg("case_policy"), py::arg("skip_urls"),
+        py::arg("skip_emails"), py::arg("skip_paths"), py::arg("skip_identifiers"));
 #endif
 }

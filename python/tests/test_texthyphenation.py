@@ -1,7 +1,9 @@
 """Tests of the texthyphenation package: the native interface, the pyphen
 compatible module, pickling, threads and bad input."""
+import io
 import pickle
 import threading
+import zipfile
 
 import pytest
 
@@ -259,6 +261,48 @@ def test_html_xhtml_reading():
     assert broken.markup == "html" and "mismatched tag" in broken.xml_error
     with pytest.raises(ValueError):
         texthyphenation.hyphenate_html(page, markup="xml")
+
+
+def _book(chapter_lang=None):
+    """A small EPUB 3 in memory: one chapter, the package in German."""
+    buffer = io.BytesIO()
+    lang = f' xml:lang="{chapter_lang}"' if chapter_lang else ""
+    with zipfile.ZipFile(buffer, "w") as z:
+        z.writestr(zipfile.ZipInfo("mimetype"), "application/epub+zip")
+        z.writestr("META-INF/container.xml",
+                   '<?xml version="1.0"?><container version="1.0" '
+                   'xmlns="urn:oasis:names:tc:opendocument:xmlns:container"><rootfiles>'
+                   '<rootfile full-path="OPS/book.opf" media-type="application/oebps-package+xml"/>'
+                   "</rootfiles></container>", compress_type=zipfile.ZIP_DEFLATED)
+        z.writestr("OPS/book.opf",
+                   '<?xml version="1.0"?><package xmlns="http://www.idpf.org/2007/opf" version="3.0">'
+                   '<metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:language>de</dc:language>'
+                   '</metadata><manifest><item id="c" href="c.xhtml" media-type="application/xhtml+xml"/>'
+                   "</manifest></package>", compress_type=zipfile.ZIP_DEFLATED)
+        z.writestr("OPS/c.xhtml",
+                   f'<?xml version="1.0"?><html xmlns="http://www.w3.org/1999/xhtml"{lang}>'
+                   "<head><title/></head><body><p>typesetting</p></body></html>",
+                   compress_type=zipfile.ZIP_DEFLATED)
+    return buffer.getvalue()
+
+
+def test_epub_books_in_memory_and_on_disk(tmp_path):
+    result = texthyphenation.hyphenate_epub(_book(), separator="-")
+    assert result.documents == ["OPS/c.xhtml"] and result.warnings == []
+    with zipfile.ZipFile(io.BytesIO(result.book)) as z:
+        assert [i.filename for i in z.infolist()] == ["mimetype", "META-INF/container.xml",
+                                                      "OPS/book.opf", "OPS/c.xhtml"]
+        assert b"<p>ty-pe-set-ting</p>" in z.read("OPS/c.xhtml")  # German, the package's
+    source, target = tmp_path / "in.epub", tmp_path / "out.epub"
+    source.write_bytes(_book("en"))
+    on_disk = texthyphenation.hyphenate_epub_file(source, target, separator="-")
+    assert on_disk.book is None and on_disk.documents == ["OPS/c.xhtml"]
+    with zipfile.ZipFile(target) as z:
+        assert b"<p>type-set-ting</p>" in z.read("OPS/c.xhtml")  # English, the chapter's
+    with pytest.raises(texthyphenation.HyphenationError, match="not a readable EPUB"):
+        texthyphenation.hyphenate_epub(_book()[:100])
+    with pytest.raises(TypeError):
+        texthyphenation.hyphenate_epub("not bytes")
 
 
 def test_text_is_str_everywhere():

@@ -27,6 +27,7 @@ Programs written for the pure-Python hyphenator's interface switch with
 """
 from __future__ import annotations
 
+import os
 from typing import Iterable, List, Optional, Sequence, Union
 
 from . import _texthyphenation as _native
@@ -40,6 +41,9 @@ __all__ = [
     "licence",
     "hyphenate_html",
     "HtmlResult",
+    "hyphenate_epub",
+    "hyphenate_epub_file",
+    "EpubResult",
     "CODE_CLASSES",
     "__version__",
 ]
@@ -162,6 +166,19 @@ def licence(language: Union[str, int]) -> str:
     return _native.licence(language).decode("utf-8", "replace")
 
 
+def _document_options(call: str, skip_classes: Sequence[str], language) -> List[str]:
+    """The skip classes as a list, once the build and the arguments are checked."""
+    if not hasattr(_native, call):
+        raise RuntimeError("this build has no HTML or EPUB mode (TEXT_HYPHENATION_HTML=OFF)")
+    classes = list(skip_classes)
+    for name in classes:
+        if not isinstance(name, str):
+            raise TypeError(f"skip_classes must hold str, not {type(name).__name__}")
+    if isinstance(language, bytes):
+        raise TypeError("language must be str or int, not bytes")
+    return classes
+
+
 def hyphenate_html(
     document: str,
     language: Union[str, int, None] = None,
@@ -199,16 +216,76 @@ def hyphenate_html(
     hyphenated: ``result.unknown_languages`` and
     ``result.text_without_language`` (see `HtmlResult`).
     """
-    if not hasattr(_native, "hyphenate_html"):
-        raise RuntimeError("this build has no HTML mode (TEXT_HYPHENATION_HTML=OFF)")
-    classes = list(skip_classes)
-    for name in classes:
-        if not isinstance(name, str):
-            raise TypeError(f"skip_classes must hold str, not {type(name).__name__}")
-    if isinstance(language, bytes):
-        raise TypeError("language must be str or int, not bytes")
+    classes = _document_options("hyphenate_html", skip_classes, language)
     document_, unknown, without, read_as, xml_error = _native.hyphenate_html(
         document, language, separator, classes, bool(code_classes), markup, min_word_length,
         case_policy, skip_urls, skip_emails, skip_paths, skip_identifiers,
     )
     return HtmlResult(document_, unknown, without, read_as, xml_error)
+
+
+class EpubResult:
+    """What hyphenating a book did: ``book``, the new book's bytes (None from
+    `hyphenate_epub_file`); ``documents``, the content documents hyphenated;
+    ``warnings``; ``unknown_languages``, each ``lang`` or ``dc:language``
+    value that names no rules; ``text_without_language``."""
+
+    __slots__ = ("book", "documents", "warnings", "unknown_languages", "text_without_language")
+
+    def __init__(self, book, documents, warnings, unknown_languages, text_without_language):
+        self.book = book
+        self.documents = list(documents)
+        self.warnings = list(warnings)
+        self.unknown_languages = list(unknown_languages)
+        self.text_without_language = bool(text_without_language)
+
+    def __repr__(self) -> str:
+        return (f"EpubResult(documents={self.documents!r}, warnings={self.warnings!r}, "
+                f"unknown_languages={self.unknown_languages!r})")
+
+
+def _epub(book, input, output, language, separator, skip_classes, code_classes,
+          min_word_length, case_policy, skip_urls, skip_emails, skip_paths, skip_identifiers):
+    classes = _document_options("hyphenate_epub", skip_classes, language)
+    return EpubResult(*_native.hyphenate_epub(
+        book, input, output, language, separator, classes, bool(code_classes), min_word_length,
+        case_policy, skip_urls, skip_emails, skip_paths, skip_identifiers))
+
+
+def hyphenate_epub(
+    book: bytes,
+    language: Union[str, int, None] = None,
+    *,
+    separator: str = "\u00ad",
+    skip_classes: Sequence[str] = ("donthyphenate",),
+    code_classes: bool = True,
+    min_word_length: int = 0,
+    case_policy: str = "all",
+    skip_urls: bool = True,
+    skip_emails: bool = True,
+    skip_paths: bool = True,
+    skip_identifiers: bool = True,
+    _files: Optional[tuple] = None,
+) -> EpubResult:
+    """An EPUB book (its bytes) with separators in its XHTML content documents.
+
+    Each document is hyphenated as `hyphenate_html` hyphenates XHTML, in its
+    own language, else the package's ``dc:language``, else ``language``;
+    every other entry is copied as it is stored. A damaged, encrypted or
+    unsafe book raises HyphenationError. The new book is ``result.book``.
+    """
+    if _files is None and not isinstance(book, (bytes, bytearray, memoryview)):
+        raise TypeError(f"book must be bytes, not {type(book).__name__}")
+    source, target = _files if _files is not None else (None, None)
+    return _epub(None if _files is not None else bytes(book), source, target, language,
+                 separator, skip_classes, code_classes, min_word_length, case_policy,
+                 skip_urls, skip_emails, skip_paths, skip_identifiers)
+
+
+def hyphenate_epub_file(input: str, output: str, language: Union[str, int, None] = None,
+                        **options) -> EpubResult:
+    """As `hyphenate_epub` (and with its keyword options), from the file
+    ``input`` to the file ``output`` (replaced whole once all is written),
+    one content document in memory at a time."""
+    return hyphenate_epub(None, language, _files=(os.fspath(input), os.fspath(output)),
+                          **options)

@@ -46,3 +46,18 @@ def hyphenate_html(
     skip_paths: bool,
     skip_identifiers: bool,
 ) -> Tuple[str, List[str], bool, str, str]: ...
+def hyphenate_epub(
+    book: Optional[bytes],
+    input: Optional[str],
+    output: Optional[str],
+    language: Union[str, int, None],
+    separator: str,
+    skip_classes: List[str],
+    code_classes: bool,
+    min_word_length: int,
+    case_policy: str,
+    skip_urls: bool,
+    skip_emails: bool,
+    skip_paths: bool,
+    skip_identifiers: bool,
+) -> Tuple[Optional[bytes], List[str], List[str], List[str], bool]: ...

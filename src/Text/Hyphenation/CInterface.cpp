@@ -11,6 +11,7 @@
 #include "Text/Hyphenation/RunningText.hpp"
 #include "Text/Hyphenation/Utf8Hyphenation.hpp"
 #if TEXT_HYPHENATION_HAS_HTML
+#include "Text/Hyphenation/Epub.hpp"
 #include "Text/Hyphenation/Html.hpp"
 #endif
 #include "Text/Hyphenation/hyphenation.h"
@@ -104,6 +105,9 @@ struct th_hyphenator {
 #if TEXT_HYPHENATION_HAS_HTML
 struct th_html_result {
     HtmlResult result;
+};
+struct th_epub_result {
+    EpubResult result;
 };
 #endif
 
@@ -265,15 +269,12 @@ void th_html_options_init(th_html_options* options) {
     options->encoding = nullptr;
 }
 
-int th_hyphenate_html(const char* document, size_t length, const th_html_options* options,
-                      th_html_result** out, char* message, size_t message_size) {
-    if (out == nullptr) {
-        report(message, message_size, "the place for the result is NULL");
-        return TH_INVALID_ARGUMENT;
-    }
-    *out = nullptr;
-    if (document == nullptr && length != 0) return invalidWord(message, message_size);
 #if TEXT_HYPHENATION_HAS_HTML
+namespace {
+
+// The C options as the library's; TH_OK, or the failure reported.
+int htmlOptionsFrom(const th_html_options* options, HtmlOptions& html, char* message,
+                    size_t message_size) {
     th_html_options defaults;
     th_html_options_init(&defaults);
     const th_html_options& o = options != nullptr ? *options : defaults;
@@ -292,7 +293,6 @@ int th_hyphenate_html(const char* document, size_t length, const th_html_options
         return TH_INVALID_ARGUMENT;
     }
     return guardedCall(message, message_size, [&] {
-        HtmlOptions html;
         html.text = textOptions(&o.text);
         if (o.default_language != -1) html.defaultLanguage = Language(o.default_language);
         if (o.skip_classes != nullptr) {
@@ -307,6 +307,26 @@ int th_hyphenate_html(const char* document, size_t length, const th_html_options
         if (o.encoding != nullptr) html.encoding = o.encoding;
         if (o.left_min != TH_LANGUAGE_MINIMUM) html.leftMin = o.left_min;
         if (o.right_min != TH_LANGUAGE_MINIMUM) html.rightMin = o.right_min;
+        return int(TH_OK);
+    });
+}
+
+}  // namespace
+#endif
+
+int th_hyphenate_html(const char* document, size_t length, const th_html_options* options,
+                      th_html_result** out, char* message, size_t message_size) {
+    if (out == nullptr) {
+        report(message, message_size, "the place for the result is NULL");
+        return TH_INVALID_ARGUMENT;
+    }
+    *out = nullptr;
+    if (document == nullptr && length != 0) return invalidWord(message, message_size);
+#if TEXT_HYPHENATION_HAS_HTML
+    HtmlOptions html;
+    if (const int status = htmlOptionsFrom(options, html, message, message_size); status != TH_OK)
+        return status;
+    return guardedCall(message, message_size, [&] {
         *out = new th_html_result{hyphenateHtml(bytes(document, length), html)};
         return int(TH_OK);
     });
@@ -315,6 +335,60 @@ int th_hyphenate_html(const char* document, size_t length, const th_html_options
     report(message, message_size, "this build has no HTML mode (TEXT_HYPHENATION_HTML=OFF)");
     return TH_FAILED;
 #endif
+}
+
+extern "C++" {
+namespace {
+
+// An EPUB call: the options checked, then `run(epubOptions)` into `*out`.
+template <class F>
+int epubCall(const th_html_options* options, th_epub_result** out, char* message,
+             size_t message_size, F&& run) {
+#if TEXT_HYPHENATION_HAS_HTML
+    EpubOptions epub;
+    if (const int status = htmlOptionsFrom(options, epub.html, message, message_size);
+        status != TH_OK)
+        return status;
+    return guardedCall(message, message_size, [&] {
+        *out = new th_epub_result{run(epub)};
+        return int(TH_OK);
+    });
+#else
+    (void)options;
+    (void)out;
+    (void)run;
+    report(message, message_size, "this build has no EPUB mode (TEXT_HYPHENATION_HTML=OFF)");
+    return TH_FAILED;
+#endif
+}
+
+}  // namespace
+}  // extern "C++"
+
+int th_hyphenate_epub(const char* book, size_t length, const th_html_options* options,
+                      th_epub_result** out, char* message, size_t message_size) {
+    if (out == nullptr) {
+        report(message, message_size, "the place for the result is NULL");
+        return TH_INVALID_ARGUMENT;
+    }
+    *out = nullptr;
+    if (book == nullptr && length != 0) {
+        report(message, message_size, "the book is NULL but its length is not 0");
+        return TH_INVALID_ARGUMENT;
+    }
+    return epubCall(options, out, message, message_size,
+                    [&](const auto& epub) { return hyphenateEpub(bytes(book, length), epub); });
+}
+
+int th_hyphenate_epub_file(const char* input, const char* output, const th_html_options* options,
+                           th_epub_result** out, char* message, size_t message_size) {
+    if (out == nullptr || input == nullptr || output == nullptr) {
+        report(message, message_size, "a file name or the place for the result is NULL");
+        return TH_INVALID_ARGUMENT;
+    }
+    *out = nullptr;
+    return epubCall(options, out, message, message_size,
+                    [&](const auto& epub) { return hyphenateEpubFile(input, output, epub); });
 }
 
 #if TEXT_HYPHENATION_HAS_HTML
@@ -353,6 +427,36 @@ const char* th_html_result_xml_error(const th_html_result* r) {
 }
 
 void th_html_result_free(th_html_result* r) { delete r; }
+
+namespace {
+const char* nth(const std::vector<std::string>& list, size_t i) {
+    return i < list.size() ? list[i].c_str() : nullptr;
+}
+}  // namespace
+
+const char* th_epub_result_book(const th_epub_result* r, size_t* length) {
+    if (length != nullptr) *length = r == nullptr ? 0 : r->result.book.size();
+    return r == nullptr ? nullptr : r->result.book.data();
+}
+size_t th_epub_result_document_count(const th_epub_result* r) {
+    return r == nullptr ? 0 : r->result.documents.size();
+}
+const char* th_epub_result_document(const th_epub_result* r, size_t i) {
+    return r == nullptr ? nullptr : nth(r->result.documents, i);
+}
+size_t th_epub_result_warning_count(const th_epub_result* r) {
+    return r == nullptr ? 0 : r->result.warnings.size();
+}
+const char* th_epub_result_warning(const th_epub_result* r, size_t i) {
+    return r == nullptr ? nullptr : nth(r->result.warnings, i);
+}
+size_t th_epub_result_unknown_language_count(const th_epub_result* r) {
+    return r == nullptr ? 0 : r->result.unknownLanguages.size();
+}
+const char* th_epub_result_unknown_language(const th_epub_result* r, size_t i) {
+    return r == nullptr ? nullptr : nth(r->result.unknownLanguages, i);
+}
+void th_epub_result_free(th_epub_result* r) { delete r; }
 #else
 const char* th_html_result_document(const th_html_result*, size_t* length) {
     if (length != nullptr) *length = 0;
@@ -365,6 +469,17 @@ const char* th_html_result_encoding(const th_html_result*) { return nullptr; }
 int th_html_result_markup(const th_html_result*) { return TH_MARKUP_HTML; }
 const char* th_html_result_xml_error(const th_html_result*) { return nullptr; }
 void th_html_result_free(th_html_result*) {}
+const char* th_epub_result_book(const th_epub_result*, size_t* length) {
+    if (length != nullptr) *length = 0;
+    return nullptr;
+}
+size_t th_epub_result_document_count(const th_epub_result*) { return 0; }
+const char* th_epub_result_document(const th_epub_result*, size_t) { return nullptr; }
+size_t th_epub_result_warning_count(const th_epub_result*) { return 0; }
+const char* th_epub_result_warning(const th_epub_result*, size_t) { return nullptr; }
+size_t th_epub_result_unknown_language_count(const th_epub_result*) { return 0; }
+const char* th_epub_result_unknown_language(const th_epub_result*, size_t) { return nullptr; }
+void th_epub_result_free(th_epub_result*) {}
 #endif
 
 }  // extern "C"

@@ -196,6 +196,43 @@ TH_API const char* th_html_result_xml_error(const th_html_result* r);
 /** Releases a result (NULL is ignored). */
 TH_API void th_html_result_free(th_html_result* r);
 
+/** What th_hyphenate_epub gives: the new book and what it could not do. */
+typedef struct th_epub_result th_epub_result;
+
+/** The EPUB book (`length` bytes) with separators in the text of its XHTML
+ *  content documents, each in its own language, else the package's, else
+ *  `options->default_language`; every other entry copied as stored. The
+ *  markup and encoding of `options` are not used. A damaged, encrypted or
+ *  unsafe book fails with its reason in `message`. */
+TH_API int th_hyphenate_epub(const char* book, size_t length, const th_html_options* options,
+                             th_epub_result** out, char* message, size_t message_size);
+
+/** As th_hyphenate_epub, from the file `input` to the file `output`, which
+ *  is replaced whole once all is written; only one content document is in
+ *  memory at a time. The result holds no book. */
+TH_API int th_hyphenate_epub_file(const char* input, const char* output,
+                                  const th_html_options* options, th_epub_result** out,
+                                  char* message, size_t message_size);
+
+/** The new book (th_hyphenate_epub) and its length. */
+TH_API const char* th_epub_result_book(const th_epub_result* r, size_t* length);
+
+/** How many content documents were hyphenated, and the i-th one's name (NULL
+ *  past the end). */
+TH_API size_t th_epub_result_document_count(const th_epub_result* r);
+TH_API const char* th_epub_result_document(const th_epub_result* r, size_t i);
+
+/** How many warnings there are, and the i-th one (NULL past the end). */
+TH_API size_t th_epub_result_warning_count(const th_epub_result* r);
+TH_API const char* th_epub_result_warning(const th_epub_result* r, size_t i);
+
+/** How many lang or dc:language values named no rules, and the i-th one. */
+TH_API size_t th_epub_result_unknown_language_count(const th_epub_result* r);
+TH_API const char* th_epub_result_unknown_language(const th_epub_result* r, size_t i);
+
+/** Releases a result (NULL is ignored). */
+TH_API void th_epub_result_free(th_epub_result* r);
+
 #ifdef __cplusplus
 }
 #endif
