@@ -360,6 +360,9 @@ void BM_Html(benchmark::State& state) {
     }
     HtmlOptions options;
     options.defaultLanguage = Language::English_US;
+    // 0: as each page says (the Debian reference's pages are XHTML, read as
+    // XML); 1: by the HTML5 rules whatever they say.
+    if (state.range(0) == 1) options.markup = Markup::Html;
     for (auto _ : state)
         for (const std::string& page : pages)
             benchmark::DoNotOptimize(hyphenateHtml(page, options));
@@ -443,7 +446,7 @@ BENCHMARK(BM_MemoryAllLanguages)->Iterations(1);
 BENCHMARK(BM_TextMode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextModeBaseline)->Unit(benchmark::kMillisecond);
 #if TEXT_HYPHENATION_HAS_HTML
-BENCHMARK(BM_Html)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Html)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Epub)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK_CAPTURE(BM_Points, en, std::string("en"))->Unit(benchmark::kMillisecond);
