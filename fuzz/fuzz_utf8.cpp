@@ -1,5 +1,6 @@
 // The UTF-8 entry points, running text and the HTML mode on arbitrary bytes.
-// - pieces join to the input bytes and agree with the code-point form;
+// - pieces join to the input bytes and agree with the code-point form; in
+//   UTF-16 too, where no break splits a surrogate pair;
 // - running text, fed in chunks of any size, gives exactly the output of a
 //   small model of its rules (every skip switched off: every compound split
 //   at its explicit hyphens that are no letters, each part hyphenated on its
@@ -11,6 +12,7 @@
 //   still holds the input's bytes in order.
 #include "FuzzSupport.hpp"
 #include "Text/Hyphenation/RunningText.hpp"
+#include "Text/Hyphenation/Utf16Hyphenation.hpp"
 #if TEXT_HYPHENATION_HAS_HTML
 #include "Text/Hyphenation/Html.hpp"
 #endif
@@ -104,6 +106,25 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         for (std::size_t i = 0; i < pieces.size(); ++i)
             FUZZ_CHECK(decodeUtf8(pieces[i]) == codePoints[i]);
     }
+    // UTF-16: the same pieces, code-unit slices, surrogate pairs whole; lone
+    // surrogates (from the odd bytes) are characters of their own.
+    if (size <= 256) {
+        std::u16string units = utf16FromUtf8(bytes);
+        for (std::size_t k = 0; k + 1 < size && k < 16; k += 2)
+            if (data[k] == 0xED)
+                units.insert(std::min(units.size(), std::size_t(data[k + 1]) % 8), 1,
+                             char16_t(0xD800 + data[k + 1]));
+        const std::vector<std::u16string> pieces = hyphenate(h, units);
+        std::u16string joined;
+        for (const auto& p : pieces) joined += p;
+        FUZZ_CHECK(joined == units);
+        std::vector<std::size_t> at;
+        hyphenationPoints(h, units, at);
+        for (std::size_t b : at)
+            FUZZ_CHECK(b > 0 && b < units.size() &&
+                       !(units[b] >= 0xDC00 && units[b] <= 0xDFFF && units[b - 1] >= 0xD800 &&
+                         units[b - 1] <= 0xDBFF));
+    }
     if (bytes.find(kSeparator) != std::string_view::npos) return 0;
     const std::size_t step = size == 0 ? 1 : 1 + data[0] % 7;
     TextOptions all;
@@ -118,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     const std::string whole = hyphenateText(rules, bytes, skips);
     FUZZ_CHECK(streamed(rules, skips, bytes, step) == whole);
     FUZZ_CHECK(withoutSeparators(whole) == bytes);
+    FUZZ_CHECK(hyphenateText(rules, utf16FromUtf8(bytes), skips) == utf16FromUtf8(whole));
 #if TEXT_HYPHENATION_HAS_HTML
     HtmlOptions html;
     html.text.separator = all.separator;

@@ -13,6 +13,7 @@
 //     hyphenate(en, U"hyphenation");                 // {U"hy", U"phen", U"ation"}
 //     hyphenationPoints(en, U"Hyphenation");         // {2, 6}
 //     hyphenated(en, std::string_view("table"), "-");  // "ta-ble" (UTF-8 in, UTF-8 out)
+//     hyphenate(en, u"hyphenation");                 // {u"hy", u"phen", u"ation"} (UTF-16)
 //
 // LANGUAGES
 //
@@ -52,6 +53,7 @@
 #include "Text/Hyphenation/Pattern.hpp"
 #include "Text/Hyphenation/RunningText.hpp"
 #include "Text/Hyphenation/Scores.hpp"
+#include "Text/Hyphenation/Utf16Hyphenation.hpp"
 #include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/Utf8Hyphenation.hpp"
 #include "Text/Hyphenation/Version.hpp"

@@ -1,0 +1,126 @@
+#include "Text/Hyphenation/Utf16Hyphenation.hpp"
+
+#include "Text/Hyphenation/Utf8Codec.hpp"
+#include "Text/Hyphenation/detail/Core.hpp"
+#include "Text/Hyphenation/detail/RunningText.hpp"
+
+namespace Text::Hyphenation {
+
+namespace {
+
+bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The character at `at` (`cp`) and its length in code units: a pair is one
+// character, a lone surrogate one of its own.
+std::size_t decodeAt(std::u16string_view s, std::size_t at, char32_t& cp) {
+    const char16_t u = s[at];
+    if (isHigh(u) && at + 1 < s.size() && isLow(s[at + 1])) {
+        cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(s[at + 1]) - 0xDC00);
+        return 2;
+    }
+    cp = u;
+    return 1;
+}
+
+void appendUtf16(std::u16string& out, char32_t cp) {
+    if (cp >= 0x10000 && cp <= 0x10FFFF) {
+        cp -= 0x10000;
+        out.push_back(char16_t(0xD800 + (cp >> 10)));
+        out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+    } else {
+        out.push_back(cp > 0x10FFFF ? u'\uFFFD' : char16_t(cp));
+    }
+}
+
+// Reports the breaks of `utf16` as code-unit offsets.
+template <class Emit>
+void forEachUnitBreak(const Hyphenator& h, std::u16string_view utf16, Emit&& emit) {
+    const std::size_t size = utf16.size();
+    detail::Scratch<char32_t, detail::kInlineLetters> text(size);
+    detail::Scratch<std::size_t, detail::kInlineLetters + 1> offsets(size + 1);
+    std::size_t n = 0;
+    for (std::size_t at = 0; at < size; ++n) {
+        offsets[n] = at;
+        at += decodeAt(utf16, at, text[n]);
+    }
+    offsets[n] = size;
+    detail::forEachBreak(h.rep(), std::u32string_view(text.data(), n),
+                         [&](std::size_t j) { emit(offsets[j]); });
+}
+
+}  // namespace
+
+std::vector<std::u16string> hyphenate(const Hyphenator& h, std::u16string_view utf16) {
+    return detail::cutPieces<std::u16string>(
+        utf16, [&](auto&& emit) { forEachUnitBreak(h, utf16, emit); });
+}
+
+void hyphenate(const Hyphenator& h, std::u16string_view utf16,
+               std::vector<std::u16string_view>& out) {
+    detail::cutViews(utf16, out, [&](auto&& emit) { forEachUnitBreak(h, utf16, emit); });
+}
+
+void hyphenationPoints(const Hyphenator& h, std::u16string_view utf16,
+                       std::vector<std::size_t>& out) {
+    out.clear();
+    forEachUnitBreak(h, utf16, [&](std::size_t at) { out.push_back(at); });
+}
+
+std::u16string hyphenated(const Hyphenator& h, std::u16string_view utf16,
+                          std::u16string_view separator) {
+    return detail::insertSeparators<std::u16string>(
+        utf16, separator, [&](auto&& emit) { forEachUnitBreak(h, utf16, emit); });
+}
+
+std::u16string hyphenateText(const TextRules& rules, std::u16string_view utf16,
+                             const TextOptions& options) {
+    // The characters go to the word finder of running text with their
+    // code-unit offsets; the breaks come back as offsets.
+    detail::Tokenizer tokenizer(options);
+    std::vector<std::size_t> breaks;
+    const detail::TextRulesRep* rep = &rules.rep();
+    for (std::size_t at = 0; at < utf16.size();) {
+        char32_t cp;
+        const std::size_t n = decodeAt(utf16, at, cp);
+        tokenizer.push({cp, at, rep, 0, false}, breaks);
+        at += n;
+    }
+    tokenizer.end(breaks);
+    const std::u16string separator = utf16FromUtf8(options.separator);
+    std::u16string out;
+    out.reserve(utf16.size() + breaks.size() * separator.size());
+    std::size_t from = 0;
+    for (std::size_t b : breaks) {
+        out.append(utf16.substr(from, b - from));
+        out.append(separator);
+        from = b;
+    }
+    out.append(utf16.substr(from));
+    return out;
+}
+
+std::u16string utf16FromUtf8(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t cp;
+        at += detail::decodeOne(bytes, utf8.size(), at, cp);
+        appendUtf16(out, cp);
+    }
+    return out;
+}
+
+std::string utf8FromUtf16(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    for (std::size_t at = 0; at < utf16.size();) {
+        char32_t cp;
+        at += decodeAt(utf16, at, cp);
+        appendUtf8(out, cp >= 0xD800 && cp <= 0xDFFF ? char32_t(0xFFFD) : cp);
+    }
+    return out;
+}
+
+}  // namespace Text::Hyphenation
