@@ -39,8 +39,22 @@
 //   see them, so the time stays linear in the input whatever its shape
 //   (browsers cap their trees likewise).
 //
-// The parser is a full HTML5 parser; XHTML is read as HTML, which keeps every
-// byte of it. Safe to call from several threads at once.
+// - Reading: a document that is XML (it starts with an XML declaration, or
+//   its root element is in the XHTML namespace) is read by an XML parser, as
+//   browsers and e-readers read XHTML, so "<script/>" and "<span
+//   class=\"donthyphenate\"/>" are empty elements; XHTML's named references
+//   ("&nbsp;", "&eacute;") are read as HTML's, and no DTD is fetched. A
+//   document that is not well-formed is read as HTML, and `xmlError` says
+//   why. Any other document is read by the HTML5 parsing rules.
+// - Encoding: found as browsers find it (a byte-order mark, the XML
+//   declaration, or <meta charset> and its http-equiv form in the first
+//   1,024 bytes; else UTF-8), or given. Words are found in the decoded text,
+//   and each separator is written in the document's encoding: U+00AD as the
+//   byte 0xAD in windows-1252, and where the encoding has no such character
+//   as "&shy;" (in XML "&#173;") or "&#x...;". An encoding that the
+//   converter does not know throws `Error`.
+//
+// Safe to call from several threads at once.
 #pragma once
 
 #include <cstdint>
@@ -65,8 +79,9 @@ enum class Markup {
 
 /// The controls of HTML hyphenation.
 struct HtmlOptions {
-    /// The running-text controls; the separator defaults to U+00AD written as
-    /// the raw character (use "&shy;" for the entity).
+    /// The running-text controls; the separator (UTF-8) defaults to U+00AD,
+    /// written as the character in the document's encoding (use "&shy;" for the
+    /// entity).
     TextOptions text;
     /// The language of text outside every `lang` attribute. Default: none,
     /// so such text is left alone.
@@ -113,8 +128,9 @@ struct HtmlResult {
 /// (`sourceCode`, `math`). Sorted.
 [[nodiscard]] TEXT_HYPHENATION_API std::span<const std::string_view> codeClasses() noexcept;
 
-/// `document` (HTML or XHTML, UTF-8) with separators in its text content.
-/// Accepts any bytes: malformed markup is read as browsers read it.
+/// `document` (HTML or XHTML, in any encoding iconv knows) with separators
+/// in its text content. Accepts any bytes: malformed markup is read as
+/// browsers read it. Throws `Error` only for an encoding that is not known.
 [[nodiscard]] TEXT_HYPHENATION_API HtmlResult hyphenateHtml(std::string_view document,
                                                             const HtmlOptions& options = {});
 
