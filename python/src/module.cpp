@@ -8,6 +8,7 @@
 #include <Text/Hyphenation/detail/Language.hpp>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -118,39 +119,62 @@ class PyHyphenator {
 // Reads a str into `out` straight from its code point storage (no codec
 // lookup, no temporary object). A non-str, or a lone surrogate, raises
 // TypeError.
-void readWord(py::handle item, std::u32string& out, std::size_t index = 0) {
+// Appends the code points of `item` (a str) to `out`; the word's position in
+// a batch (`index` + 1) names it in the error.
+void appendWord(py::handle item, std::u32string& out, std::size_t index = 0) {
     if (!PyUnicode_Check(item.ptr()))
         throw py::type_error("expected str, got " + std::string(Py_TYPE(item.ptr())->tp_name) +
                              (index != 0 ? " (item " + std::to_string(index - 1) + ")" : ""));
     PyObject* o = item.ptr();
-    const Py_ssize_t n = PyUnicode_GET_LENGTH(o);
-    const int kind = PyUnicode_KIND(o);
-    const void* data = PyUnicode_DATA(o);
-    out.resize(std::size_t(n));
-    for (Py_ssize_t k = 0; k < n; ++k) {
-        const Py_UCS4 c = PyUnicode_READ(kind, data, k);
-        if (c >= 0xD800 && c <= 0xDFFF)
-            throw py::type_error("a lone surrogate (U+" + std::to_string(unsigned(c)) +
-                                 ") is not a Unicode scalar value");
-        out[std::size_t(k)] = char32_t(c);
+    const auto n = std::size_t(PyUnicode_GET_LENGTH(o));
+    const std::size_t at = out.size();
+    out.resize(at + n);
+    char32_t* to = out.data() + at;
+    switch (PyUnicode_KIND(o)) {
+        case PyUnicode_1BYTE_KIND: {  // Latin-1: no surrogates
+            const Py_UCS1* from = PyUnicode_1BYTE_DATA(o);
+            for (std::size_t k = 0; k < n; ++k) to[k] = from[k];
+            return;
+        }
+        case PyUnicode_2BYTE_KIND: {
+            const Py_UCS2* from = PyUnicode_2BYTE_DATA(o);
+            for (std::size_t k = 0; k < n; ++k) to[k] = from[k];
+            break;
+        }
+        default: {
+            const Py_UCS4* from = PyUnicode_4BYTE_DATA(o);
+            for (std::size_t k = 0; k < n; ++k) to[k] = from[k];
+            break;
+        }
     }
+    for (std::size_t k = 0; k < n; ++k)
+        if (to[k] >= 0xD800 && to[k] <= 0xDFFF)
+            throw py::type_error("a lone surrogate (U+" + std::to_string(unsigned(to[k])) +
+                                 ") is not a Unicode scalar value");
+}
+
+void readWord(py::handle item, std::u32string& out, std::size_t index = 0) {
+    out.clear();
+    appendWord(item, out, index);
 }
 
 // Pieces of `word` (a str) cut at `at`, as slices of the str itself.
-py::list piecesOf(py::handle word, const std::vector<std::size_t>& at) {
-    py::list out(at.size() + 1);
+py::list piecesOf(PyObject* word, std::span<const std::size_t> at) {
+    PyObject* out = PyList_New(Py_ssize_t(at.size() + 1));
+    if (out == nullptr) throw py::error_already_set();
+    auto list = py::reinterpret_steal<py::list>(out);
     Py_ssize_t from = 0;
     for (std::size_t k = 0; k <= at.size(); ++k) {
-        const Py_ssize_t to = k < at.size() ? Py_ssize_t(at[k]) : PyUnicode_GET_LENGTH(word.ptr());
-        PyObject* piece = PyUnicode_Substring(word.ptr(), from, to);
+        const Py_ssize_t to = k < at.size() ? Py_ssize_t(at[k]) : PyUnicode_GET_LENGTH(word);
+        PyObject* piece = PyUnicode_Substring(word, from, to);
         if (piece == nullptr) throw py::error_already_set();
-        PyList_SET_ITEM(out.ptr(), Py_ssize_t(k), piece);
+        PyList_SET_ITEM(out, Py_ssize_t(k), piece);
         from = to;
     }
-    return out;
+    return list;
 }
 
-py::list intList(const std::vector<std::size_t>& v) {
+py::list intList(std::span<const std::size_t> v) {
     py::list out(v.size());
     for (std::size_t k = 0; k < v.size(); ++k) {
         PyObject* i = PyLong_FromSize_t(v[k]);
@@ -163,30 +187,48 @@ py::list intList(const std::vector<std::size_t>& v) {
 // Many words in one buffer: the code points of all of them, where each
 // starts, and after the work, the break positions of each (one allocation
 // for all, not one per word).
+// The buffers live on with their thread, so that a program that hyphenates
+// batch after batch does not fault fresh pages in for each one; a batch is
+// made and used within one call, so one set a thread is enough.
+struct BatchBuffers {
+    std::u32string text;
+    std::vector<std::size_t> starts, breaks, breakStarts;
+};
+
 struct Batch {
     py::list words;
-    std::u32string text;
-    std::vector<std::size_t> starts{0};
-    std::vector<std::size_t> breaks, breakStarts{0};
+    BatchBuffers& buffers = buffersOfThisThread();
+    std::u32string& text = buffers.text;
+    std::vector<std::size_t>& starts = buffers.starts;
+    std::vector<std::size_t>& breaks = buffers.breaks;
+    std::vector<std::size_t>& breakStarts = buffers.breakStarts;
 
     // The words are copied into a list of our own while the GIL is held: the
     // caller's list may change while the work runs without it.
     explicit Batch(const py::iterable& items)
         : words(py::reinterpret_steal<py::list>(PySequence_List(items.ptr()))) {
         if (!words) throw py::error_already_set();
+        text.clear();
+        starts.assign(1, 0);
+        breaks.clear();
+        breakStarts.assign(1, 0);
         std::size_t total = 0;
         for (const py::handle& w : words)
             if (PyUnicode_Check(w.ptr())) total += std::size_t(PyUnicode_GET_LENGTH(w.ptr()));
         text.reserve(total);
         starts.reserve(words.size() + 1);
-        std::u32string one;
         for (std::size_t i = 0; i < words.size(); ++i) {
-            readWord(words[i], one, i + 1);
-            text.append(one);
+            appendWord(PyList_GET_ITEM(words.ptr(), Py_ssize_t(i)), text, i + 1);
             starts.push_back(text.size());
         }
         breaks.reserve(total / 3 + 1);
         breakStarts.reserve(words.size() + 1);
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    // A batch of over 64 MiB of code points gives its memory back.
+    ~Batch() {
+        if (text.capacity() > (std::size_t(16) << 20)) buffers = BatchBuffers{};
     }
     // The breaks of every word, on `threads` threads (each takes a run of
     // words of its own), without the GIL.
@@ -239,10 +281,18 @@ struct Batch {
         }
     }
 
+    static BatchBuffers& buffersOfThisThread() {
+        thread_local BatchBuffers buffers;
+        return buffers;
+    }
+
   public:
-    [[nodiscard]] std::vector<std::size_t> breaksOf(std::size_t i) const {
-        return {breaks.begin() + std::ptrdiff_t(breakStarts[i]),
-                breaks.begin() + std::ptrdiff_t(breakStarts[i + 1])};
+    [[nodiscard]] std::span<const std::size_t> breaksOf(std::size_t i) const {
+        return std::span<const std::size_t>(breaks).subspan(breakStarts[i],
+                                                            breakStarts[i + 1] - breakStarts[i]);
+    }
+    [[nodiscard]] PyObject* word(std::size_t i) const {
+        return PyList_GET_ITEM(words.ptr(), Py_ssize_t(i));
     }
 };
 
@@ -311,7 +361,7 @@ PYBIND11_MODULE(_texthyphenation, m) {
                 thread_local std::vector<std::size_t> at;
                 readWord(word, text);
                 hyphenationPoints(self.hyphenator(), text, at);
-                return piecesOf(word, at);
+                return piecesOf(word.ptr(), at);
             },
             py::arg("word"),
             "The word cut into the pieces between which a hyphen may go: ['hy', 'phen', 'ation'].")
@@ -340,7 +390,7 @@ PYBIND11_MODULE(_texthyphenation, m) {
                 Batch batch(items);
                 batch.run(self.hyphenator(), threads);
                 return listOfLists(batch.size(), [&](std::size_t i) {
-                    return piecesOf(batch.words[i], batch.breaksOf(i));
+                    return piecesOf(batch.word(i), batch.breaksOf(i));
                 });
             },
             py::arg("words"), py::arg("threads") = 1,
