@@ -1,7 +1,6 @@
 #include "Text/Hyphenation/Epub.hpp"
 
 #include <expat.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -14,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -498,14 +498,20 @@ void prepare(zip_t* in, zip_t* out, Job& job, std::vector<std::unique_ptr<Docume
     }
 }
 
-// Writes `out`; on a failure the stored exception, or libzip's message.
-void finish(zip_t*& out, Job& job) {
-    if (zip_close(out) == 0) {
-        out = nullptr;
+// Hyphenates the book in `in` into `out`, an archive of the same entries,
+// and writes `out`; on a failure the stored exception, or libzip's message.
+void rewrite(zip_t* in, Zip out, const EpubOptions& options, EpubResult& result) {
+    Job job{in, options, result, std::nullopt, nullptr, {}};
+    // The documents' states outlive the archive whose sources use them.
+    std::vector<std::unique_ptr<Document>> documents;
+    Zip writing = std::move(out);
+    prepare(in, writing.get(), job, documents);
+    if (zip_close(writing.get()) == 0) {  // which frees the archive
+        (void)writing.release();
         return;
     }
     if (job.failure) std::rethrow_exception(job.failure);
-    throw Error("cannot write the EPUB: " + std::string(zip_strerror(out)));
+    throw Error("cannot write the EPUB: " + std::string(zip_strerror(writing.get())));
 }
 
 }  // namespace
@@ -530,17 +536,7 @@ EpubResult hyphenateEpub(std::string_view book, const EpubOptions& options) {
     zip_error_fini(&error);
     zip_source_keep(target);
     std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> keep(target, zip_source_free);
-    Zip out = openSource(target, 0);
-    Job job{in.get(), options, result, std::nullopt, nullptr, {}};
-    std::vector<std::unique_ptr<Document>> documents;
-    prepare(in.get(), out.get(), job, documents);
-    zip_t* writing = out.release();
-    try {
-        finish(writing, job);
-    } catch (...) {
-        if (writing != nullptr) zip_discard(writing);
-        throw;
-    }
+    rewrite(in.get(), openSource(target, 0), options, result);
     if (zip_source_open(target) != 0 || zip_source_seek(target, 0, SEEK_END) != 0)
         throw Error("cannot write the EPUB: " + libzipMessage(zip_source_error(target)));
     const zip_int64_t size = zip_source_tell(target);
@@ -561,57 +557,21 @@ EpubResult hyphenateEpubFile(const std::string& input, const std::string& output
     std::string temporary = output + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) throw Error("cannot write " + output + ": " + std::strerror(errno));
+    ::close(fd);
     struct Remove {
         std::string path;
         ~Remove() {
             if (!path.empty()) ::unlink(path.c_str());
         }
     } remove{temporary};
-    {
-        const int from = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-        if (from < 0) {
-            ::close(fd);
-            throw Error("cannot read " + input + ": " + std::strerror(errno));
-        }
-        std::string buffer(1 << 16, '\0');
-        bool ok = true;
-        for (;;) {
-            const ssize_t n = ::read(from, buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            for (ssize_t done = 0; done < n;) {
-                const ssize_t w = ::write(fd, buffer.data() + done, std::size_t(n - done));
-                if (w < 0 && errno == EINTR) continue;
-                if (w <= 0) {
-                    ok = false;
-                    break;
-                }
-                done += w;
-            }
-            if (!ok) break;
-        }
-        const int error = errno;
-        ::close(from);
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-        if (::close(fd) != 0 || !ok)
-            throw Error("cannot write " + output + ": " + std::strerror(error));
-    }
-    Zip out = openFile(temporary, 0);
-    Job job{in.get(), options, result, std::nullopt, nullptr, {}};
-    std::vector<std::unique_ptr<Document>> documents;
-    prepare(in.get(), out.get(), job, documents);
-    zip_t* writing = out.release();
-    try {
-        finish(writing, job);
-    } catch (...) {
-        if (writing != nullptr) zip_discard(writing);
-        throw;
-    }
+    std::error_code error;
+    std::filesystem::copy_file(input, temporary, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error) throw Error("cannot write " + output + ": " + error.message());
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(temporary.c_str(), 0666 & ~mask);
+    rewrite(in.get(), openFile(temporary, 0), options, result);
     if (::rename(temporary.c_str(), output.c_str()) != 0)
         throw Error("cannot write " + output + ": " + std::strerror(errno));
     remove.path.clear();
