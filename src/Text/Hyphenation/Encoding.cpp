@@ -10,26 +10,11 @@
 
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Utf8Codec.hpp"
+#include "Text/Hyphenation/detail/Ascii.hpp"
 
 namespace Text::Hyphenation::detail {
 
 namespace {
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    return true;
-}
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // An encoding as pages name it: its name, the converter's name for it, and
 // whether each byte is one character.
@@ -120,7 +105,7 @@ const Encoding* knownEncoding(std::string_view label) {
 
 // The value of a `name=value` pair at `at` (quoted or not), past it.
 std::string_view valueAt(std::string_view s, std::size_t& at) {
-    while (at < s.size() && isSpace(s[at])) ++at;
+    while (at < s.size() && isMarkupSpace(s[at])) ++at;
     if (at < s.size() && (s[at] == '"' || s[at] == '\'')) {
         const char quote = s[at++];
         const std::size_t end = s.find(quote, at);
@@ -130,7 +115,7 @@ std::string_view valueAt(std::string_view s, std::size_t& at) {
         return value;
     }
     const std::size_t from = at;
-    while (at < s.size() && !isSpace(s[at]) && s[at] != '>' && s[at] != ';') ++at;
+    while (at < s.size() && !isMarkupSpace(s[at]) && s[at] != '>' && s[at] != ';') ++at;
     return s.substr(from, at - from);
 }
 
@@ -139,7 +124,7 @@ std::optional<std::string_view> charsetOfContentType(std::string_view content) {
     for (std::size_t at = 0; at + 7 <= content.size(); ++at) {
         if (!equalsIgnoringCase(content.substr(at, 7), "charset")) continue;
         std::size_t k = at + 7;
-        while (k < content.size() && isSpace(content[k])) ++k;
+        while (k < content.size() && isMarkupSpace(content[k])) ++k;
         if (k >= content.size() || content[k] != '=') continue;
         ++k;
         const std::string_view value = valueAt(content, k);
@@ -150,14 +135,14 @@ std::optional<std::string_view> charsetOfContentType(std::string_view content) {
 
 // The encoding that the XML declaration names, if the document has one.
 std::optional<std::string_view> xmlDeclaration(std::string_view doc) {
-    if (!doc.starts_with("<?xml") || doc.size() < 6 || !isSpace(doc[5])) return std::nullopt;
+    if (!doc.starts_with("<?xml") || doc.size() < 6 || !isMarkupSpace(doc[5])) return std::nullopt;
     const std::size_t end = doc.find("?>");
     if (end == std::string_view::npos) return std::nullopt;
     const std::string_view decl = doc.substr(0, end);
     for (std::size_t at = decl.find("encoding"); at != std::string_view::npos;
          at = decl.find("encoding", at + 8)) {
         std::size_t k = at + 8;
-        while (k < decl.size() && isSpace(decl[k])) ++k;
+        while (k < decl.size() && isMarkupSpace(decl[k])) ++k;
         if (k >= decl.size() || decl[k] != '=') continue;
         ++k;
         const std::string_view value = valueAt(decl, k);
@@ -182,7 +167,7 @@ std::optional<std::string_view> metaCharset(std::string_view doc) {
             continue;
         }
         const bool meta = equalsIgnoringCase(doc.substr(at, 5), "<meta") && at + 5 < doc.size() &&
-                          (isSpace(doc[at + 5]) || doc[at + 5] == '/');
+                          (isMarkupSpace(doc[at + 5]) || doc[at + 5] == '/');
         if (!meta) {
             // Another tag: its attributes may hold ">" only in quotes.
             std::size_t k = at + 1;
@@ -201,24 +186,24 @@ std::optional<std::string_view> metaCharset(std::string_view doc) {
         std::optional<std::string_view> charset, content;
         bool pragma = false;
         while (k < doc.size() && doc[k] != '>') {
-            while (k < doc.size() && (isSpace(doc[k]) || doc[k] == '/')) ++k;
+            while (k < doc.size() && (isMarkupSpace(doc[k]) || doc[k] == '/')) ++k;
             const std::size_t nameFrom = k;
-            while (k < doc.size() && !isSpace(doc[k]) && doc[k] != '=' && doc[k] != '>' &&
+            while (k < doc.size() && !isMarkupSpace(doc[k]) && doc[k] != '=' && doc[k] != '>' &&
                    doc[k] != '/')
                 ++k;
             const std::string_view name = doc.substr(nameFrom, k - nameFrom);
-            while (k < doc.size() && isSpace(doc[k])) ++k;
+            while (k < doc.size() && isMarkupSpace(doc[k])) ++k;
             std::string_view value;
             if (k < doc.size() && doc[k] == '=') {
                 ++k;
                 value = valueAt(doc, k);
             }
             if (equalsIgnoringCase(name, "charset") && !charset)
-                charset = trim(value);
+                charset = trimMarkupSpace(value);
             else if (equalsIgnoringCase(name, "content") && !content)
                 content = value;
             else if (equalsIgnoringCase(name, "http-equiv"))
-                pragma = equalsIgnoringCase(trim(value), "content-type");
+                pragma = equalsIgnoringCase(trimMarkupSpace(value), "content-type");
             if (name.empty() && k < doc.size() && doc[k] != '>') ++k;
         }
         at = k + 1;
@@ -279,11 +264,11 @@ DecodedDocument::DecodedDocument(std::string_view source, std::string_view label
         }
         // Bytes that show a declaration are not UTF-16: such a declaration
         // means UTF-8, as browsers take it.
-        const Encoding* declared = knownEncoding(trim(label));
+        const Encoding* declared = knownEncoding(trimMarkupSpace(label));
         if (where != "the options" && declared != nullptr && declared->name.starts_with("UTF-16"))
             label = "UTF-8";
     }
-    label = trim(label);
+    label = trimMarkupSpace(label);
     const Encoding* known = knownEncoding(label);
     if (known != nullptr && known->name == "UTF-8") {
         name_ = "UTF-8";

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "Text/Hyphenation/Utf8Codec.hpp"
+#include "Text/Hyphenation/detail/Ascii.hpp"
 #include "Text/Hyphenation/detail/Encoding.hpp"
 #include "Text/Hyphenation/detail/Markup.hpp"
 #include "Text/Hyphenation/detail/RunningText.hpp"
@@ -169,16 +170,6 @@ bool isInlineTag(GumboTag tag) {
     }
 }
 
-bool isSpace(char c);
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-
 bool isCodeClass(std::string_view name) {
     const std::span<const std::string_view> all = codeClasses();
     return std::binary_search(all.begin(), all.end(), name);
@@ -189,9 +180,9 @@ bool isCodeClass(std::string_view name) {
 bool hasSkipClass(std::string_view value, const HtmlOptions& options) {
     const std::vector<std::string>& classes = options.skipClasses;
     for (std::size_t at = 0; at < value.size();) {
-        while (at < value.size() && isSpace(value[at])) ++at;
+        while (at < value.size() && detail::isMarkupSpace(value[at])) ++at;
         std::size_t end = at;
-        while (end < value.size() && !isSpace(value[end])) ++end;
+        while (end < value.size() && !detail::isMarkupSpace(value[end])) ++end;
         const std::string_view name = value.substr(at, end - at);
         if (end > at && ((options.codeClasses && isCodeClass(name)) ||
                          std::find(classes.begin(), classes.end(), name) != classes.end()))
@@ -210,7 +201,6 @@ bool hasSkipClass(std::string_view value, const HtmlOptions& options) {
 constexpr std::size_t kMaxNesting = 1024;
 
 bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool oneOf(std::string_view name, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -223,7 +213,7 @@ std::size_t rawTextEnd(std::string_view doc, std::size_t from, std::string_view 
         if (doc.size() - at - 2 < name.size()) break;
         bool same = true;
         for (std::size_t k = 0; k < name.size() && same; ++k)
-            same = asciiLower(doc[at + 2 + k]) == name[k];
+            same = detail::asciiLower(doc[at + 2 + k]) == name[k];
         if (same) return at;
     }
     return doc.size();
@@ -266,8 +256,8 @@ std::optional<std::string> flattenDeepNesting(std::string_view doc) {
         if (endTag) ++i;
         if (i >= n || !isAsciiAlpha(doc[i])) continue;
         std::string name;
-        while (i < n && !isSpace(doc[i]) && doc[i] != '/' && doc[i] != '>')
-            name.push_back(asciiLower(doc[i++]));
+        while (i < n && !detail::isMarkupSpace(doc[i]) && doc[i] != '/' && doc[i] != '>')
+            name.push_back(detail::asciiLower(doc[i++]));
         // The attributes, to the ">" that ends the tag.
         bool selfClosing = false, afterEquals = false;
         while (i < n && doc[i] != '>') {
@@ -280,7 +270,7 @@ std::optional<std::string> flattenDeepNesting(std::string_view doc) {
             }
             if (c == '=')
                 afterEquals = true;
-            else if (!isSpace(c))
+            else if (!detail::isMarkupSpace(c))
                 afterEquals = false;
             selfClosing = c == '/';
             ++i;
@@ -689,7 +679,7 @@ const TextRulesRep* MarkupWalker::rulesFor(Language x) {
 }
 
 const TextRulesRep* MarkupWalker::languageOf(std::string_view value) {
-    const std::string_view tag = trim(value);
+    const std::string_view tag = detail::trimMarkupSpace(value);
     if (tag.empty()) return nullptr;  // declared unknown
     // A language left out of this build names no rules here.
     if (auto x = findLanguage(tag); x && languageIncluded(*x)) return rulesFor(*x);
@@ -729,12 +719,13 @@ std::string htmlNamedReference(std::string_view name) {
 
 bool looksLikeXml(std::string_view document) noexcept {
     if (document.starts_with("\xEF\xBB\xBF")) document.remove_prefix(3);
-    if (document.starts_with("<?xml") && document.size() > 5 && isSpace(document[5])) return true;
+    if (document.starts_with("<?xml") && document.size() > 5 && detail::isMarkupSpace(document[5]))
+        return true;
     // The root element: past white space, comments, processing instructions
     // and the doctype.
     std::size_t at = 0;
     for (;;) {
-        while (at < document.size() && isSpace(document[at])) ++at;
+        while (at < document.size() && detail::isMarkupSpace(document[at])) ++at;
         if (document.substr(at, 4) == "<!--") {
             const std::size_t end = document.find("-->", at + 4);
             if (end == std::string_view::npos) return false;
@@ -754,11 +745,11 @@ bool looksLikeXml(std::string_view document) noexcept {
     for (std::size_t x = tag.find("xmlns"); x != std::string_view::npos;
          x = tag.find("xmlns", x + 5)) {
         std::size_t k = x + 5;
-        if (!isSpace(tag[x - 1])) continue;
-        while (k < tag.size() && isSpace(tag[k])) ++k;
+        if (!detail::isMarkupSpace(tag[x - 1])) continue;
+        while (k < tag.size() && detail::isMarkupSpace(tag[k])) ++k;
         if (k >= tag.size() || tag[k] != '=') continue;
         ++k;
-        while (k < tag.size() && isSpace(tag[k])) ++k;
+        while (k < tag.size() && detail::isMarkupSpace(tag[k])) ++k;
         if (k >= tag.size() || (tag[k] != '"' && tag[k] != '\'')) continue;
         if (tag.substr(k + 1, kXhtml.size()) == kXhtml && k + 1 + kXhtml.size() < tag.size() &&
             tag[k + 1 + kXhtml.size()] == tag[k])
