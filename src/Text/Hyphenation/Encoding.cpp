@@ -241,6 +241,13 @@ class Converter {
     iconv_t cd_;
 };
 
+// The encoding that a declaration names. Bytes that show a declaration are
+// not UTF-16: such a declaration means UTF-8, as browsers take it.
+std::string_view declaredLabel(std::string_view label) {
+    const Encoding* named = knownEncoding(trimMarkupSpace(label));
+    return named != nullptr && named->name.starts_with("UTF-16") ? "UTF-8" : label;
+}
+
 }  // namespace
 
 DecodedDocument::DecodedDocument(std::string_view source, std::string_view label)
@@ -254,19 +261,14 @@ DecodedDocument::DecodedDocument(std::string_view source, std::string_view label
         } else if (source.starts_with("\xFF\xFE")) {
             label = "UTF-16LE";
         } else if (auto declared = xmlDeclaration(source)) {
-            label = *declared;
+            label = declaredLabel(*declared);
             where = "the document's XML declaration";
         } else if (auto meta = metaCharset(source)) {
-            label = *meta;
+            label = declaredLabel(*meta);
             where = "the document's <meta> charset";
         } else {
             label = "UTF-8";
         }
-        // Bytes that show a declaration are not UTF-16: such a declaration
-        // means UTF-8, as browsers take it.
-        const Encoding* declared = knownEncoding(trimMarkupSpace(label));
-        if (where != "the options" && declared != nullptr && declared->name.starts_with("UTF-16"))
-            label = "UTF-8";
     }
     label = trimMarkupSpace(label);
     const Encoding* known = knownEncoding(label);

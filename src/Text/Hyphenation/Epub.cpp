@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -235,10 +236,11 @@ struct Document {
     struct Job* job = nullptr;
     bool deflate = false;  // stored deflated: `bytes` are its compressed form
     std::string bytes;
-    std::optional<std::size_t> size;  // of the hyphenated document, once known
-    std::uint32_t crc = 0;            // and its checksum
-    bool ready = false;               // `bytes` holds it
-    bool reported = false;            // what it could not hyphenate is told
+    std::optional<std::size_t> size;   // of the hyphenated document, once known
+    std::uint32_t crc = 0;             // and its checksum
+    std::optional<std::time_t> mtime;  // the entry's time, kept
+    bool ready = false;                // `bytes` holds it
+    bool reported = false;             // what it could not hyphenate is told
     std::size_t at = 0;
     zip_error_t error;
 };
@@ -329,10 +331,8 @@ zip_int64_t documentSource(void* state, void* data, zip_uint64_t length, zip_sou
                 st->crc = d.crc;
                 st->valid |= ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
             }
-            zip_stat_t original;
-            if (zip_stat_index(d.job->in, d.index, 0, &original) == 0 &&
-                (original.valid & ZIP_STAT_MTIME) != 0) {
-                st->mtime = original.mtime;
+            if (d.mtime) {
+                st->mtime = *d.mtime;
                 st->valid |= ZIP_STAT_MTIME;
             }
             return sizeof(zip_stat_t);
@@ -492,6 +492,7 @@ void prepare(zip_t* in, zip_t* out, Job& job, std::vector<std::unique_ptr<Docume
                                        ? zip_int32_t(st.comp_method)
                                        : ZIP_CM_DEFLATE;
         d->deflate = method == ZIP_CM_DEFLATE;
+        if ((st.valid & ZIP_STAT_MTIME) != 0) d->mtime = st.mtime;
         zip_set_file_compression(out, *index, method, 0);
         job.result.documents.push_back(name);
         documents.push_back(std::move(d));

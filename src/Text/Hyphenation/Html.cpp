@@ -741,7 +741,7 @@ bool looksLikeXml(std::string_view document) noexcept {
     if (at >= document.size() || document[at] != '<') return false;
     const std::size_t close = document.find('>', at);
     const std::string_view tag = document.substr(at, close - at);
-    static constexpr std::string_view kXhtml = "http://www.w3.org/1999/xhtml";
+    constexpr std::string_view kXhtml = kXhtmlNamespace;
     for (std::size_t x = tag.find("xmlns"); x != std::string_view::npos;
          x = tag.find("xmlns", x + 5)) {
         std::size_t k = x + 5;

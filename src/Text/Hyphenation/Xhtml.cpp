@@ -15,7 +15,6 @@ namespace Text::Hyphenation::detail {
 namespace {
 
 constexpr char kSeparator = '\x01';  // between a name's namespace and its local part
-constexpr std::string_view kXhtml = "http://www.w3.org/1999/xhtml";
 constexpr std::string_view kXmlLang = "http://www.w3.org/XML/1998/namespace\x01lang";
 constexpr std::size_t kMaxNesting = 1024;  // as the HTML reading: deeper elements are left alone
 
@@ -83,7 +82,7 @@ class XmlReader {
         const std::string_view full = name;
         const std::size_t cut = full.find(kSeparator);
         ElementKind kind;
-        if (cut == std::string_view::npos || full.substr(0, cut) == kXhtml)
+        if (cut == std::string_view::npos || full.substr(0, cut) == kXhtmlNamespace)
             kind = htmlElementKind(cut == std::string_view::npos ? full : full.substr(cut + 1));
         else
             kind = {false, true};  // svg, MathML, other vocabularies

@@ -16,6 +16,9 @@
 
 namespace Text::Hyphenation::detail {
 
+/// The XHTML namespace.
+inline constexpr std::string_view kXhtmlNamespace = "http://www.w3.org/1999/xhtml";
+
 /// How an element's name places it.
 struct ElementKind {
     bool inlineTag = false;  ///< words go on across its tags (a, em, span, ...)
