@@ -120,29 +120,39 @@ export class Hyphenator {
         registry.register(this, this.#rules);
     }
 
+    // The breaks of `word` as a view of the engine's memory (valid until the
+    // next call): the word and the breaks share one scratch area that grows
+    // as words do, so that no call allocates.
+    #breaks(word) {
+        const need = word.length + 1;
+        if (this.#capacity < need) {
+            if (this.#points) engine.release(this.#points);
+            this.#capacity = Math.max(need, 64);
+            this.#points = engine.alloc(this.#capacity * 6);
+        }
+        const units = this.#points + this.#capacity * 4;
+        const memory = new Uint16Array(engine.memory.buffer, units, word.length);
+        for (let i = 0; i < word.length; i++) memory[i] = word.charCodeAt(i);
+        const count = engine.points(this.#rules, units, word.length, this.#points, this.#capacity);
+        if (count < 0) throw failure();
+        return new Uint32Array(engine.memory.buffer, this.#points, count);
+    }
+
     /** The break positions of `word`: code-unit offsets, ascending. */
     positions(word) {
-        if (this.#capacity < word.length + 1) {
-            if (this.#points) engine.release(this.#points);
-            this.#capacity = word.length + 1;
-            this.#points = engine.alloc(this.#capacity * 4);
-        }
-        const at = putString(word);
-        const count = engine.points(this.#rules, at, word.length, this.#points, this.#capacity);
-        engine.release(at);
-        if (count < 0) throw failure();
-        return Array.from(new Uint32Array(engine.memory.buffer, this.#points, count));
+        return Array.from(this.#breaks(word));
     }
 
     /** `word` cut into the pieces between which a hyphen may go. */
     hyphenate(word) {
-        const pieces = [];
+        const breaks = this.#breaks(word);
+        const pieces = new Array(breaks.length + 1);
         let from = 0;
-        for (const at of this.positions(word)) {
-            pieces.push(word.slice(from, at));
-            from = at;
+        for (let k = 0; k < breaks.length; k++) {
+            pieces[k] = word.slice(from, breaks[k]);
+            from = breaks[k];
         }
-        pieces.push(word.slice(from));
+        pieces[breaks.length] = word.slice(from);
         return pieces;
     }
 
