@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Builds the WebAssembly engine with Debian's emscripten into build/wasm:
-#     bash js/build-wasm.sh        # build/wasm/texthyphenation.wasm
+# Builds the JavaScript package's binary parts:
+#     bash js/build-wasm.sh
+# - js/texthyphenation.wasm: the engine, built with Debian's emscripten into
+#   build/wasm;
+# - js/data/hyph-<affix>.pack.gz: every language's packed rules, written by
+#   a native build of the library in build/pack.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+cmake -S . -B build/pack -DCMAKE_BUILD_TYPE=Release -DTEXT_HYPHENATION_TESTS=OFF \
+    -DTEXT_HYPHENATION_EXAMPLES=OFF -DTEXT_HYPHENATION_HTML=OFF -DTEXT_HYPHENATION_TOOL=OFF \
+    -DTEXT_HYPHENATION_INSTALL=OFF >/dev/null
+cmake --build build/pack -j"$(nproc)" --target hyphenation-pack-languages
+mkdir -p js/data
+build/pack/hyphenation-pack-languages js/data
 # Debian's emscripten finds its optimizer's JavaScript dependencies here.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S js/engine -B build/wasm -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -95,6 +95,8 @@ function cString(at) {
     return new TextDecoder().decode(memory.subarray(at, end));
 }
 
+// Marks the rules that `unpack` hands to the constructor.
+const adopted = Symbol('rules');
 const CASE_POLICIES = { all: 0, 'skip-all-caps': 1, 'skip-capitalised': 2 };
 const registry = new FinalizationRegistry((rules) => engine.rules_free(rules));
 
@@ -104,20 +106,52 @@ export class Hyphenator {
     #points = 0;
     #capacity = 0;
 
-    /** Rules from the texts of a character, a pattern and an exception file. */
-    constructor({ characters, patterns, exceptions = '', leftMin, rightMin }) {
+    /** The licence of the rules (empty for rules of one's own). */
+    licence = '';
+
+    /**
+     * Rules from the texts of a character, a pattern and an exception file
+     * (strings or UTF-8 bytes), with the least number of characters before
+     * the first break and after the last one.
+     */
+    constructor(texts) {
         if (!engine) throw new Error('call `await init()` (or `load`) first');
-        const texts = [characters, patterns, exceptions].map((t) =>
+        if (texts?.[adopted] !== undefined) {
+            this.#adopt(texts[adopted]);
+            return;
+        }
+        const { characters, patterns, exceptions = '', leftMin, rightMin } = texts;
+        if (!Number.isInteger(leftMin) || !Number.isInteger(rightMin))
+            throw new Error('leftMin and rightMin must be integers');
+        const bytes = [characters, patterns, exceptions].map((t) =>
             typeof t === 'string' ? utf8.encode(t) : t);
-        const at = texts.map(put);
+        const at = bytes.map(put);
+        let rules;
         try {
-            this.#rules = engine.rules_new(at[0], texts[0].length, at[1], texts[1].length, at[2],
-                                           texts[2].length, leftMin, rightMin);
+            rules = engine.rules_new(at[0], bytes[0].length, at[1], bytes[1].length, at[2],
+                                     bytes[2].length, leftMin, rightMin);
         } finally {
             at.forEach((p) => engine.release(p));
         }
-        if (this.#rules === 0) throw failure();
-        registry.register(this, this.#rules);
+        this.#adopt(rules);
+    }
+
+    /** Rules from the bytes of a packed rules file (inflated). */
+    static unpack(bytes) {
+        if (!engine) throw new Error('call `await init()` (or `load`) first');
+        const at = put(bytes);
+        const rules = engine.rules_unpack(at, bytes.length);
+        engine.release(at);
+        if (rules === 0) throw failure();
+        const h = new Hyphenator({ [adopted]: rules });
+        h.licence = cString(engine.licence());
+        return h;
+    }
+
+    #adopt(rules) {
+        if (rules === 0) throw failure();
+        this.#rules = rules;
+        registry.register(this, rules);
     }
 
     // The breaks of `word` as a view of the engine's memory (valid until the
@@ -188,25 +222,33 @@ export class Hyphenator {
     }
 }
 
+// Where a packed rules file begins: its own bytes, or gzip's.
+const isGzip = (bytes) => bytes.length > 2 && bytes[0] === 0x1f && bytes[1] === 0x8b;
+
 /**
  * The hyphenator of a language: a BCP 47 tag ('de', 'en-GB'), an affix
- * ('de-1996'), an ISO 639 code or an English or native name. Its files are
- * read from `options.data` (a URL of the folder of hyph-*.txt.gz files;
- * default: the data folder of the repository beside this package).
+ * ('de-1996'), an ISO 639 code or an English or native name. Its one file,
+ * hyph-<affix>.pack.gz, is read from `options.data` (the URL of a folder;
+ * default: the data folder of this package). A server that sends the file
+ * already inflated (Content-Encoding: gzip) is understood too.
  */
 export async function load(language, options = {}) {
     await init(options);
+    const affix = languageAffix(language);
+    const data = options.data ?? new URL('./data/', import.meta.url);
+    const base = data instanceof URL ? data : new URL(data, globalThis.location?.href);
+    let bytes = await fetchBytes(new URL(`hyph-${affix}.pack.gz`, base));
+    if (isGzip(bytes)) bytes = await gunzip(bytes);
+    return Hyphenator.unpack(bytes);
+}
+
+/** The affix of the language that `language` names (the stem of its file). */
+export function languageAffix(language) {
+    if (!engine) throw new Error('call `await init()` (or `load`) first');
     const name = utf8.encode(language);
     const at = put(name);
     const x = engine.find_language(at, name.length);
     engine.release(at);
     if (x < 0) throw new Error(`unknown language '${language}'`);
-    const affix = cString(engine.language_affix(x));
-    const data = options.data ?? new URL('../data/', import.meta.url);
-    const file = async (kind) => gunzip(await fetchBytes(new URL(`hyph-${affix}.${kind}.txt.gz`, data)));
-    const [characters, patterns, exceptions] = await Promise.all(['chr', 'pat', 'hyp'].map(file));
-    return new Hyphenator({
-        characters, patterns, exceptions,
-        leftMin: engine.language_left_min(x), rightMin: engine.language_right_min(x),
-    });
+    return cString(engine.language_affix(x));
 }

@@ -15,6 +15,7 @@ namespace {
 
 std::string lastError;
 std::u16string lastResult;
+std::string lastLicence;
 
 template <class R, class F>
 R guarded(F&& f, R failed) noexcept {
@@ -78,6 +79,21 @@ TextRules* engine_rules_new(const char* chars, std::uint32_t charsLength, const 
         },
         static_cast<TextRules*>(nullptr));
 }
+/// Rules from a packed rules file; 0 on a failure. `licence` then gives its
+/// licence text until the next call.
+EXPORT(rules_unpack)
+TextRules* engine_rules_unpack(const char* bytes, std::uint32_t length) {
+    return guarded(
+        [&] {
+            PackedRules packed = unpackRules({bytes, length});
+            lastLicence = std::move(packed.licence);
+            return static_cast<TextRules*>(new TextRules(
+                packedHyphenator(packed), detail::fileLetters(decodeUtf8(packed.characters))));
+        },
+        static_cast<TextRules*>(nullptr));
+}
+/// The licence of the rules unpacked last (UTF-8, NUL-terminated).
+EXPORT(licence) const char* engine_licence() { return lastLicence.c_str(); }
 EXPORT(rules_free) void engine_rules_free(TextRules* rules) { delete rules; }
 
 /// The break positions of a word (code-unit offsets) into `out` (room for

@@ -50,6 +50,7 @@
 #include "Text/Hyphenation/Explain.hpp"
 #include "Text/Hyphenation/Hyphenator.hpp"
 #include "Text/Hyphenation/Language.hpp"
+#include "Text/Hyphenation/Packed.hpp"
 #include "Text/Hyphenation/Pattern.hpp"
 #include "Text/Hyphenation/RunningText.hpp"
 #include "Text/Hyphenation/Scores.hpp"

@@ -379,6 +379,16 @@ class TrieBuilder {
     [[nodiscard]] bool hasScores(std::uint32_t node) const noexcept { return own_[node] != 0; }
     /// Gives `node` a score list (replacing an earlier one).
     void setScores(std::uint32_t node, std::span<const std::int64_t> scores);
+    /// A new child of `node` for `letter`, which must come after the letters
+    /// of the node's children so far (so that no search is needed).
+    std::uint32_t appendChild(std::uint32_t node, char32_t letter) {
+        return addChild(node, letter);
+    }
+    /// Adds a score list, without looking for an equal one, and returns its
+    /// number for `setList`.
+    std::uint32_t addList(Scores scores);
+    /// Gives `node` the list numbered `list` (0: the empty list).
+    void setList(std::uint32_t node, std::uint32_t list) noexcept { own_[node] = list; }
     /// The pattern text parser: each line's scores go to the node of its
     /// letters unless an earlier line already gave that node scores.
     void addLines(std::u32string_view text);

@@ -92,6 +92,13 @@ void TrieBuilder::setScores(std::uint32_t node, std::span<const std::int64_t> sc
     }
 }
 
+std::uint32_t TrieBuilder::addList(Scores scores) {
+    if (scores.empty()) return 0;
+    lists_.push_back(std::move(scores));
+    listHashNext_.push_back(0);  // not in the hash chains: `setScores` may add an equal one
+    return std::uint32_t(lists_.size() - 1);
+}
+
 void TrieBuilder::addLines(std::u32string_view text) {
     forEachLine(text, [this](std::u32string_view line) {
         lettersInto(line, letters_);
