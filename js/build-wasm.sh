@@ -18,3 +18,14 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S js/engine -B build/wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/wasm -j"$(nproc)"
 cp build/wasm/texthyphenation.wasm js/texthyphenation.wasm
+# The modules of the drop-in for the `hyphen` package, one per language name.
+node -e '
+const fs = require("fs");
+for (const [name, language] of Object.entries(require("./js/hyphen/languages.json")))
+    fs.writeFileSync(`js/hyphen/${name}.mjs`,
+        `// The drop-in for hyphen/${name}: ${language}.\n` +
+        `import { languageModule } from "./index.mjs";\n\n` +
+        `const m = await languageModule(${JSON.stringify(language)});\n` +
+        `export const { hyphenate, hyphenateHTML, hyphenateHTMLSync, hyphenateSync, patterns } = m;\n` +
+        `export default m;\n`);
+'

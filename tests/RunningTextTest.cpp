@@ -184,3 +184,17 @@ TEST(RunningText, BytesComeBackExactlyAndChunksDoNotMatter) {
 }
 
 }  // namespace
+
+TEST(RunningTextTest, RulesWithAnotherHyphenatorKeepTheLetters) {
+    // Other minimums over a language's letters: the same words, other breaks.
+    const TextRules en(Language::English_US);
+    const Hyphenator& h = en.hyphenator();
+    const TextRules loose(Hyphenator(h.hyphenatorChars(), h.hyphenatorPatterns(),
+                                     h.hyphenatorExceptions(), 1, 1),
+                          en);
+    EXPECT_EQ(hyphenateText(en, "Enough, typesetting.", {.separator = "-"}),
+              "Enough, type-set-ting.");
+    EXPECT_EQ(hyphenateText(loose, "Enough, typesetting.", {.separator = "-"}),
+              "E-nough, type-set-ting.");
+    EXPECT_TRUE(loose.isLetter(U'z') && !loose.isLetter(U'1'));
+}

@@ -3,11 +3,16 @@
 // that fails returns 0 (or -1) and leaves its message in `error_message`.
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "Text/Hyphenation/Html.hpp"
 #include "Text/Hyphenation/Hyphenation.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
+#include "Text/Hyphenation/detail/Markup.hpp"
 
 using namespace Text::Hyphenation;
 
@@ -15,7 +20,14 @@ namespace {
 
 std::string lastError;
 std::u16string lastResult;
+std::uint32_t lastLength = 0;  // of the last result, in its units
 std::string lastLicence;
+std::vector<std::uint32_t> lastBreaks;
+std::string lastFlat;
+std::string lastJson;
+std::map<int, TextRules> htmlRules;
+std::string lastUnknown;
+bool lastWithoutLanguage = false;  // the languages a document's walk may use
 
 template <class R, class F>
 R guarded(F&& f, R failed) noexcept {
@@ -30,6 +42,107 @@ R guarded(F&& f, R failed) noexcept {
 }
 
 std::u16string_view units(const char16_t* text, std::uint32_t length) { return {text, length}; }
+
+/// The running-text options that the calls pass as numbers: `casePolicy`
+/// 0, 1, 2: hyphenate all, skip all-capital words, skip words with a
+/// capital; `skips` bits 1, 2, 4, 8: leave URLs, e-mail addresses, paths,
+/// identifiers alone.
+TextOptions textOptions(const char* separator, std::uint32_t separatorLength,
+                        std::uint32_t minWordLength, std::uint32_t casePolicy,
+                        std::uint32_t skips) {
+    TextOptions o;
+    o.separator.assign(separator, separatorLength);
+    o.minWordLength = minWordLength;
+    o.casePolicy = casePolicy == 1   ? CasePolicy::SkipAllCaps
+                   : casePolicy == 2 ? CasePolicy::SkipCapitalised
+                                     : CasePolicy::HyphenateAll;
+    o.skipUrls = (skips & 1U) != 0;
+    o.skipEmails = (skips & 2U) != 0;
+    o.skipPaths = (skips & 4U) != 0;
+    o.skipIdentifiers = (skips & 8U) != 0;
+    return o;
+}
+
+// JSON: a string, with the escapes JSON needs.
+void putJson(std::string& out, std::u32string_view text) {
+    out += '"';
+    for (char32_t c : text) {
+        if (c == U'"' || c == U'\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15U];
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    out += '"';
+}
+void putJson(std::string& out, std::int64_t n) { out += std::to_string(n); }
+void putJson(std::string& out, std::size_t n) { out += std::to_string(n); }
+void putJson(std::string& out, bool b) { out += b ? "true" : "false"; }
+void putJson(std::string& out, const PatternMatch& m);
+void putJson(std::string& out, const BoundaryExplanation& b);
+template <class T>
+void putJson(std::string& out, const std::optional<T>& v) {
+    if (v)
+        putJson(out, *v);
+    else
+        out += "null";
+}
+template <class T>
+void putJson(std::string& out, const std::vector<T>& items) {
+    out += '[';
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += ',';
+        putJson(out, items[i]);
+    }
+    out += ']';
+}
+
+// One JSON object, written member by member.
+class JsonObject {
+  public:
+    explicit JsonObject(std::string& out) : out_(out) { out_ += '{'; }
+    JsonObject(const JsonObject&) = delete;
+    JsonObject& operator=(const JsonObject&) = delete;
+    ~JsonObject() { out_ += '}'; }
+    template <class T>
+    JsonObject& operator()(std::string_view name, const T& value) {
+        out_ += first_ ? "\"" : ",\"";
+        first_ = false;
+        out_ += name;
+        out_ += "\":";
+        putJson(out_, value);
+        return *this;
+    }
+
+  private:
+    std::string& out_;
+    bool first_ = true;
+};
+
+void putJson(std::string& out, const PatternMatch& m) {
+    JsonObject(out)("pattern", m.pattern)("start", m.start)("scores", m.scores)("everyPosition",
+                                                                                m.everyPosition);
+}
+void putJson(std::string& out, const BoundaryExplanation& b) {
+    JsonObject(out)("position", b.position)("score", b.score)("matches", b.matches)(
+        "masked", b.masked)("breaks", b.breaks);
+}
+
+// The explanation as JSON, with its report.
+std::string explanationJson(const Explanation& e) {
+    std::string out;
+    JsonObject(out)("word", e.word)("key", e.key)("leftMin", e.leftMin)("rightMin", e.rightMin)(
+        "shortWord", e.shortWord)("fromException", e.fromException)(
+        "exceptionEntry", e.exceptionEntry)("raw", e.raw)("matches", e.matches)(
+        "boundaries", e.boundaries)("pieces", e.pieces)("report", decodeUtf8(describe(e)));
+    return out;
+}
 
 }  // namespace
 
@@ -92,6 +205,31 @@ TextRules* engine_rules_unpack(const char* bytes, std::uint32_t length) {
         },
         static_cast<TextRules*>(nullptr));
 }
+/// `rules` whose exception table also holds the words of `exceptions` (an
+/// exception file's text, UTF-8), each replacing the table's entry for the
+/// same word; 0 on a failure.
+EXPORT(rules_with_exceptions)
+TextRules* engine_rules_with_exceptions(const TextRules* rules, const char* exceptions,
+                                        std::uint32_t length) {
+    return guarded(
+        [&] {
+            const Hyphenator& h = rules->hyphenator();
+            Exceptions table = parseExceptions(decodeUtf8({exceptions, length}));
+            for (const auto& [word, scores] : h.hyphenatorExceptions().entries()) {
+                if (table.find(word) != nullptr) continue;
+                std::u32string marked;
+                for (std::size_t k = 0; k <= word.size(); ++k) {
+                    if (k < scores.size() && scores[k] % 2 != 0) marked += U'-';
+                    if (k < word.size()) marked += word[k];
+                }
+                table = addException(marked, table);
+            }
+            return new TextRules(Hyphenator(h.hyphenatorChars(), h.hyphenatorPatterns(), table,
+                                            h.hyphenatorLeftMin(), h.hyphenatorRightMin()),
+                                 *rules);
+        },
+        static_cast<TextRules*>(nullptr));
+}
 /// The licence of the rules unpacked last (UTF-8, NUL-terminated).
 EXPORT(licence) const char* engine_licence() { return lastLicence.c_str(); }
 EXPORT(rules_free) void engine_rules_free(TextRules* rules) { delete rules; }
@@ -123,21 +261,152 @@ const char16_t* engine_text(const TextRules* rules, const char16_t* text, std::u
                             std::uint32_t skips) {
     return guarded(
         [&] {
-            TextOptions o;
-            o.separator.assign(separator, separatorLength);
-            o.minWordLength = minWordLength;
-            o.casePolicy = casePolicy == 1   ? CasePolicy::SkipAllCaps
-                           : casePolicy == 2 ? CasePolicy::SkipCapitalised
-                                             : CasePolicy::HyphenateAll;
-            o.skipUrls = (skips & 1U) != 0;
-            o.skipEmails = (skips & 2U) != 0;
-            o.skipPaths = (skips & 4U) != 0;
-            o.skipIdentifiers = (skips & 8U) != 0;
+            const TextOptions o =
+                textOptions(separator, separatorLength, minWordLength, casePolicy, skips);
             lastResult = hyphenateText(*rules, units(text, length), o);
+            lastLength = std::uint32_t(lastResult.size());
             return static_cast<const char16_t*>(lastResult.data());
         },
         static_cast<const char16_t*>(nullptr));
 }
-EXPORT(result_length) std::uint32_t engine_result_length() {
-    return std::uint32_t(lastResult.size());
+/// The length of the last call's result, in its units.
+EXPORT(result_length) std::uint32_t engine_result_length() { return lastLength; }
+
+/// `document` (UTF-8) with its elements nested past 1,024 blanked, as the
+/// HTML reading sees it: the bytes (`result_length` of them, the same number
+/// as the document's), or 0 where nothing is blanked.
+EXPORT(html_flatten) const char* engine_html_flatten(const char* document, std::uint32_t length) {
+    std::optional<std::string> flat = detail::flattenDeepNesting({document, length});
+    if (!flat) return nullptr;
+    lastFlat = std::move(*flat);
+    lastLength = std::uint32_t(lastFlat.size());
+    return lastFlat.data();
+}
+
+/// Makes `rules` the rules of language `x` in the walks of documents.
+EXPORT(html_rules) void engine_html_rules(int x, const TextRules* rules) {
+    htmlRules.insert_or_assign(x, *rules);
+}
+
+/// Walks a document (UTF-8) that a parser outside has read: `events` is its
+/// tree in document order, as 32-bit words, and `strings` holds the texts
+/// they point at (UTF-8):
+///     1 name-offset name-length foreign lang-offset lang-length class-offset class-length
+///         an element starts (lang-length 0xFFFFFFFF: no lang attribute);
+///     2   the innermost element ends;
+///     3 start end text-offset text-length
+///         a text node spanning bytes start to end, whose decoded text is given;
+///     4   text that is not handed on (a word ends).
+/// `language` is the language of text outside every lang attribute (-1:
+/// none); `skipClasses` the skip classes, each followed by a 0 byte. Returns
+/// the break offsets (`result_length` of them), or 0 on a failure. Bit 1 of
+/// `flags`: leave the code classes alone; bits 2 and 4: leftMin and rightMin
+/// are given. `html_unknown` then gives the unknown languages.
+EXPORT(html_walk)
+const std::uint32_t* engine_html_walk(
+    const char* document, std::uint32_t length, const std::uint32_t* events,
+    std::uint32_t eventCount, const char* strings, std::uint32_t stringsLength, int language,
+    const char* skipClasses, std::uint32_t skipLength, const char* separator,
+    std::uint32_t separatorLength, std::uint32_t minWordLength, std::uint32_t casePolicy,
+    std::uint32_t skips, std::uint32_t flags, std::int32_t leftMin, std::int32_t rightMin) {
+    return guarded(
+        [&]() -> const std::uint32_t* {
+            HtmlOptions o;
+            o.text = textOptions(separator, separatorLength, minWordLength, casePolicy, skips);
+            o.skipClasses.clear();
+            for (std::string_view rest(skipClasses, skipLength); !rest.empty();) {
+                const std::size_t end = rest.find('\0');
+                o.skipClasses.emplace_back(rest.substr(0, end));
+                rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+            }
+            o.codeClasses = (flags & 1U) != 0;
+            if ((flags & 2U) != 0) o.leftMin = leftMin;
+            if ((flags & 4U) != 0) o.rightMin = rightMin;
+            if (language >= 0) o.defaultLanguage = Language(language);
+            HtmlResult result;
+            detail::MarkupWalker walker(o, result, [](Language x) -> std::optional<TextRules> {
+                const auto it = htmlRules.find(int(x));
+                if (it == htmlRules.end()) return std::nullopt;
+                return it->second;
+            });
+            const std::string_view doc(document, length), text(strings, stringsLength);
+            auto str = [&](std::uint32_t at, std::uint32_t n) {
+                if (at > text.size() || n > text.size() - at) throw Error("bad event strings");
+                return text.substr(at, n);
+            };
+            for (std::uint32_t i = 0; i < eventCount;) {
+                const std::uint32_t* e = events + i;
+                auto need = [&](std::uint32_t n) {
+                    if (eventCount - i < n) throw Error("bad events");
+                    i += n;
+                };
+                switch (e[0]) {
+                    case 1: {
+                        need(8);
+                        detail::ElementKind kind = detail::htmlElementKind(str(e[1], e[2]));
+                        kind.locked = kind.locked || e[3] != 0;
+                        const std::string_view lang = e[5] == 0xFFFFFFFF ? "" : str(e[4], e[5]);
+                        walker.open(kind, e[5] == 0xFFFFFFFF ? nullptr : &lang, str(e[6], e[7]));
+                        break;
+                    }
+                    case 2:
+                        need(1);
+                        walker.close();
+                        break;
+                    case 3:
+                        need(5);
+                        if (e[1] > e[2] || e[2] > length) throw Error("bad text event");
+                        detail::walkText(walker, doc, e[1], e[2], str(e[3], e[4]));
+                        break;
+                    case 4:
+                        need(1);
+                        walker.boundary();
+                        break;
+                    default:
+                        throw Error("bad events");
+                }
+            }
+            const std::vector<std::size_t> breaks = walker.finish();
+            lastBreaks.assign(breaks.begin(), breaks.end());
+            lastUnknown.clear();
+            for (const std::string& u : result.unknownLanguages) {
+                lastUnknown += u;
+                lastUnknown += '\0';
+            }
+            lastLength = std::uint32_t(lastBreaks.size());
+            lastWithoutLanguage = result.textWithoutLanguage;
+            return lastBreaks.data();
+        },
+        static_cast<const std::uint32_t*>(nullptr));
+}
+
+/// The unknown language tags of the last walk, each followed by a 0 byte
+/// (`result_length` bytes after this call).
+EXPORT(html_unknown) const char* engine_html_unknown() {
+    lastLength = std::uint32_t(lastUnknown.size());
+    return lastUnknown.data();
+}
+/// Whether the last walk met text without a language.
+EXPORT(html_without_language) int engine_html_without_language() { return lastWithoutLanguage; }
+
+/// Why `word` breaks where it does, as JSON (UTF-8, `result_length` bytes),
+/// or 0 on a failure.
+EXPORT(explain)
+const char* engine_explain(const TextRules* rules, const char16_t* word, std::uint32_t length) {
+    return guarded(
+        [&] {
+            std::u32string w;
+            const std::u16string_view units16(word, length);
+            for (std::size_t i = 0; i < units16.size(); ++i) {
+                char32_t c = units16[i];
+                if (c >= 0xD800 && c < 0xDC00 && i + 1 < units16.size() &&
+                    units16[i + 1] >= 0xDC00 && units16[i + 1] < 0xE000)
+                    c = 0x10000 + ((c - 0xD800) << 10) + (units16[++i] - 0xDC00);
+                w += c;
+            }
+            lastJson = explanationJson(explain(rules->hyphenator(), w));
+            lastLength = std::uint32_t(lastJson.size());
+            return lastJson.c_str();
+        },
+        static_cast<const char*>(nullptr));
 }

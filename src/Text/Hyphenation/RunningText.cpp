@@ -357,6 +357,12 @@ TextRules::TextRules(Language language) : rep_(readyRules(language)) {}
 TextRules::TextRules(Hyphenator hyphenator, std::u32string_view letters)
     : rep_(detail::makeRules(std::move(hyphenator), letters)) {}
 
+TextRules::TextRules(Hyphenator hyphenator, const TextRules& letters) {
+    auto rep = std::make_shared<detail::TextRulesRep>(*letters.rep_);
+    rep->hyphenator = std::move(hyphenator);
+    rep_ = std::move(rep);
+}
+
 const Hyphenator& TextRules::hyphenator() const noexcept { return rep_->hyphenator; }
 
 bool TextRules::isLetter(char32_t c) const noexcept {

@@ -95,6 +95,10 @@ class TEXT_HYPHENATION_API TextRules {
     explicit TextRules(Language language);
     /// `hyphenator`, whose words are the maximal runs of `letters`.
     TextRules(Hyphenator hyphenator, std::u32string_view letters);
+    /// `hyphenator` with the letters of `letters` (for example a language's
+    /// rules with other minimums or more exceptions). The two hyphenators
+    /// should share one normalisation, which tells capitals from lower case.
+    TextRules(Hyphenator hyphenator, const TextRules& letters);
 
     /// The hyphenator.
     [[nodiscard]] const Hyphenator& hyphenator() const noexcept;

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +31,15 @@ struct ElementKind {
 /// vocabulary (svg, math) is locked.
 [[nodiscard]] ElementKind htmlElementKind(std::string_view name) noexcept;
 
+/// The rules of a language, or nothing where there are none.
+using RulesSource = std::function<std::optional<TextRules>(Language)>;
+
 /// The walk over one document, fed by a reader in document order.
 class MarkupWalker {
   public:
-    MarkupWalker(const HtmlOptions& options, HtmlResult& result);
+    /// A walk that takes each language's rules from `source` (by default the
+    /// languages built into the library).
+    MarkupWalker(const HtmlOptions& options, HtmlResult& result, RulesSource source = {});
 
     /// An element starts. `lang` is its xml:lang or else lang attribute (null
     /// where it has neither) and `classes` its class attribute.
@@ -63,12 +70,25 @@ class MarkupWalker {
 
     const HtmlOptions& options_;
     HtmlResult& result_;
+    RulesSource source_;
     Tokenizer tokenizer_;
     std::map<Language, TextRules> rules_;
     std::vector<Frame> stack_;
     std::vector<std::size_t> breaks_;
     std::uint32_t segment_ = 0;
 };
+
+/// Hands the text node that spans bytes `start` to `end` of `document` to
+/// `walker`, character by character: `decoded` is the text the parser made
+/// of it, so that each character reference counts as the character it
+/// stands for and spans its whole source.
+void walkText(MarkupWalker& walker, std::string_view document, std::size_t start, std::size_t end,
+              std::string_view decoded);
+
+/// `document` with the elements nested more than 1,024 deep (as its start
+/// and end tags nest) blanked with their content, each byte a space so that
+/// every offset stays; nothing where none is.
+[[nodiscard]] std::optional<std::string> flattenDeepNesting(std::string_view document);
 
 /// Reads `document` (UTF-8) as XML into `walker`; false where it is not
 /// well-formed, with `error` telling where and why (the walker is then
