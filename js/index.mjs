@@ -9,6 +9,7 @@ import {
     cString, encode, engineOf, failure, fetchBytes, fromUnits, gunzip, init, languageIndex, put,
     putString, rulesOf, textArguments, utf8At,
 } from './lib/engine.mjs';
+import { Events, byteOffsets, walk } from './lib/walk.mjs';
 
 export { init };
 
@@ -203,4 +204,80 @@ export function languageAffix(language) {
     const affix = findLanguage(language);
     if (affix === undefined) throw new Error(`unknown language '${language}'`);
     return affix;
+}
+
+const XHTML = 'http://www.w3.org/1999/xhtml';
+
+/**
+ * Browsers: hyphenates the text under the element `root` in place (each text
+ * node's data gets its separators; no markup is rewritten, so listeners and
+ * state survive), by the rules of `hyphenate --html`: each text in the
+ * language of its nearest `lang` (or `xml:lang`), loading each language it
+ * meets from `options.data`; script, style, pre, code, kbd, samp, var,
+ * textarea, svg, math, title and the skip and code classes left alone. The
+ * options of `hyphenateHtml`. Gives { unknownLanguages, textWithoutLanguage }.
+ */
+export async function hyphenateElement(root, options = {}) {
+    await init(options);
+    const events = new Events();
+    const texts = [];  // [node, start byte]
+    const parts = [];
+    let length = 0;
+    const element = (e) => {
+        events.open(e.localName, e.namespaceURI !== XHTML,
+                    e.getAttribute('xml:lang') ?? e.getAttribute('lang') ?? undefined,
+                    e.getAttribute('class') ?? '');
+    };
+    // The elements around `root` set the scene: their languages and locks.
+    const outer = [];
+    for (let e = root.parentElement; e; e = e.parentElement) outer.unshift(e);
+    outer.forEach(element);
+    const stack = [[root, false]];
+    while (stack.length > 0) {
+        const [node, done] = stack.pop();
+        if (done) {
+            events.close();
+            continue;
+        }
+        if (node.nodeType === 3) {  // text
+            const bytes = encode(node.data);
+            texts.push([node, length]);
+            events.text(length, length + bytes.length, node.data);
+            parts.push(bytes);
+            length += bytes.length;
+        } else if (node.nodeType === 1) {
+            element(node);
+            stack.push([node, true]);
+            const kids = node.localName === 'template' ? [] : node.childNodes;
+            for (let k = kids.length; k-- > 0;) stack.push([kids[k], false]);
+        }
+    }
+    outer.forEach(() => events.close());
+    const document = new Uint8Array(length);
+    let at = 0;
+    for (const p of parts) {
+        document.set(p, at);
+        at += p.length;
+    }
+    const { breaks, ...rest } = await walk(document, events, options, load);
+
+    // Each text node's breaks, as offsets into its data.
+    const separator = options.separator ?? '\u00AD';
+    let b = 0;
+    for (const [node, start] of texts) {
+        const data = node.data;
+        const end = start + encode(data).length;
+        if (b >= breaks.length || breaks[b] >= end) continue;
+        const map = byteOffsets(data);
+        let out = '';
+        let from = 0;
+        let unit = 0;
+        for (; b < breaks.length && breaks[b] < end; b++) {
+            while (start + map[unit] < breaks[b]) unit++;
+            out += data.slice(from, unit) + separator;
+            from = unit;
+        }
+        node.data = out + data.slice(from);
+    }
+    return rest;
 }
