@@ -6,8 +6,8 @@
 //     de.hyphenate('Silbentrennung');          // ['Sil', 'ben', 'tren', 'nung']
 //     de.hyphenateText('Die Silbentrennung.'); // soft hyphens in running text
 import {
-    cString, encode, engineOf, failure, fetchBytes, fromUnits, gunzip, init, languageIndex, put,
-    putString, rulesOf, textArguments, utf8At,
+    cString, encode, engineOf, failure, fetchBytes, fromUnits, gunzip, heap, init, languageIndex,
+    put, putString, rulesOf, textArguments, u16, u32, utf8At,
 } from './lib/engine.mjs';
 import { Events, byteOffsets, walk } from './lib/walk.mjs';
 
@@ -77,47 +77,67 @@ export class Hyphenator {
         registry.register(this, rules);
     }
 
-    // The breaks of `word` as a view of the engine's memory (valid until the
-    // next call): the word and the breaks share one scratch area that grows
-    // as words do, so that no call allocates.
+    // The number of breaks of `word`, written to the engine's memory from
+    // 32-bit index `this.#at` on (valid until the next call): the word and
+    // the breaks share one scratch area that grows as words do, so that no
+    // call allocates.
     #breaks(word) {
         const engine = engineOf();
-        const need = word.length + 1;
-        if (this.#capacity < need) {
+        const n = word.length;
+        if (this.#capacity < n + 1) {
             if (this.#points) engine.release(this.#points);
-            this.#capacity = Math.max(need, 64);
+            this.#capacity = Math.max(2 * (n + 1), 64);
             this.#points = engine.alloc(this.#capacity * 6);
         }
         const units = this.#points + this.#capacity * 4;
-        const memory = new Uint16Array(engine.memory.buffer, units, word.length);
-        for (let i = 0; i < word.length; i++) memory[i] = word.charCodeAt(i);
-        const count = engine.points(this.#rules, units, word.length, this.#points, this.#capacity);
+        heap();
+        const first = units >>> 1;
+        for (let i = 0; i < n; i++) u16[first + i] = word.charCodeAt(i);
+        const count = engine.points(this.#rules, units, n, this.#points, this.#capacity);
         if (count < 0) throw failure();
-        return new Uint32Array(engine.memory.buffer, this.#points, count);
+        heap();  // the call may have grown the memory
+        return count;
     }
 
     /** The break positions of `word`: code-unit offsets, ascending. */
     positions(word) {
-        return Array.from(this.#breaks(String(word)));
+        const count = this.#breaks(String(word));
+        const at = this.#points >>> 2;
+        const out = new Array(count);
+        for (let k = 0; k < count; k++) out[k] = u32[at + k];
+        return out;
     }
 
     /** `word` cut into the pieces between which a hyphen may go. */
     hyphenate(word) {
         word = String(word);
-        const breaks = this.#breaks(word);
-        const pieces = new Array(breaks.length + 1);
+        const count = this.#breaks(word);
+        const at = this.#points >>> 2;
+        const pieces = new Array(count + 1);
         let from = 0;
-        for (let k = 0; k < breaks.length; k++) {
-            pieces[k] = word.slice(from, breaks[k]);
-            from = breaks[k];
+        for (let k = 0; k < count; k++) {
+            const to = u32[at + k];
+            pieces[k] = word.slice(from, to);
+            from = to;
         }
-        pieces[breaks.length] = word.slice(from);
+        pieces[count] = word.slice(from);
         return pieces;
     }
 
     /** `word` with `separator` at every break (default U+00AD). */
     hyphenated(word, separator = '\u00AD') {
-        return this.hyphenate(word).join(separator);
+        word = String(word);
+        const count = this.#breaks(word);
+        if (count === 0) return word;
+        const at = this.#points >>> 2;
+        let out = '';
+        let from = 0;
+        for (let k = 0; k < count; k++) {
+            const to = u32[at + k];
+            out += word.slice(from, to) + separator;
+            from = to;
+        }
+        return out + word.slice(from);
     }
 
     /**

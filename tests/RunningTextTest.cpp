@@ -189,9 +189,9 @@ TEST(RunningTextTest, RulesWithAnotherHyphenatorKeepTheLetters) {
     // Other minimums over a language's letters: the same words, other breaks.
     const TextRules en(Language::English_US);
     const Hyphenator& h = en.hyphenator();
-    const TextRules loose(Hyphenator(h.hyphenatorChars(), h.hyphenatorPatterns(),
-                                     h.hyphenatorExceptions(), 1, 1),
-                          en);
+    const TextRules loose(
+        Hyphenator(h.hyphenatorChars(), h.hyphenatorPatterns(), h.hyphenatorExceptions(), 1, 1),
+        en);
     EXPECT_EQ(hyphenateText(en, "Enough, typesetting.", {.separator = "-"}),
               "Enough, type-set-ting.");
     EXPECT_EQ(hyphenateText(loose, "Enough, typesetting.", {.separator = "-"}),
