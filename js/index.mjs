@@ -7,12 +7,13 @@
 //     de.hyphenateText('Die Silbentrennung.'); // soft hyphens in running text
 import {
     cString, encode, engineOf, failure, fetchBytes, fromUnits, gunzip, heap, init, languageIndex,
-    put, putString, rulesOf, textArguments, u16, u32, utf8At,
+    put, putString, rulesOf, textArguments, u8, u16, u32, utf8At,
 } from './lib/engine.mjs';
 import { Events, byteOffsets, walk } from './lib/walk.mjs';
 
 export { init };
 
+const encoder = new TextEncoder();
 const registry = new FinalizationRegistry((rules) => engineOf().rules_free(rules));
 // Marks the rules that `unpack` hands to the constructor.
 const adopted = Symbol('rules');
@@ -168,14 +169,33 @@ export class Hyphenator {
         const engine = engineOf();
         text = String(text);
         const a = textArguments(options);
-        const at = putString(text);
         const sep = put(a.separator);
-        const result = engine.text(this.#rules, at, text.length, sep, a.separator.length,
-                                   a.minWordLength, a.policy, a.skips);
-        engine.release(at);
-        engine.release(sep);
-        if (result === 0) throw failure();
-        return fromUnits(new Uint16Array(engine.memory.buffer, result, engine.result_length()));
+        let result;
+        try {
+            if (text.isWellFormed?.() ?? !/[\uD800-\uDFFF]/.test(text)) {
+                // UTF-8 both ways: the encoder and decoder are the fastest
+                // copies there are, and nothing is lost.
+                const at = engine.alloc(3 * text.length + 1);
+                heap();
+                const { written } = encoder.encodeInto(text, u8.subarray(at, at + 3 * text.length + 1));
+                const out = engine.text8(this.#rules, at, written, sep, a.separator.length,
+                                         a.minWordLength, a.policy, a.skips);
+                engine.release(at);
+                if (out === 0) throw failure();
+                result = utf8At(out, engine.result_length());
+            } else {
+                // Lone surrogates stay as they are only in UTF-16.
+                const at = putString(text);
+                const out = engine.text(this.#rules, at, text.length, sep, a.separator.length,
+                                        a.minWordLength, a.policy, a.skips);
+                engine.release(at);
+                if (out === 0) throw failure();
+                result = fromUnits(new Uint16Array(engine.memory.buffer, out, engine.result_length()));
+            }
+        } finally {
+            engine.release(sep);
+        }
+        return result;
     }
 }
 

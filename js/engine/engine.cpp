@@ -25,6 +25,7 @@ std::string lastLicence;
 std::vector<std::uint32_t> lastBreaks;
 std::string lastFlat;
 std::string lastJson;
+std::string lastText8;
 std::map<int, TextRules> htmlRules;
 std::string lastUnknown;
 bool lastWithoutLanguage = false;  // the languages a document's walk may use
@@ -269,6 +270,24 @@ const char16_t* engine_text(const TextRules* rules, const char16_t* text, std::u
         },
         static_cast<const char16_t*>(nullptr));
 }
+/// `text` for UTF-8: the result's bytes, `result_length` of them, until the
+/// next call; 0 on a failure.
+EXPORT(text8)
+const char* engine_text8(const TextRules* rules, const char* text, std::uint32_t length,
+                         const char* separator, std::uint32_t separatorLength,
+                         std::uint32_t minWordLength, std::uint32_t casePolicy,
+                         std::uint32_t skips) {
+    return guarded(
+        [&] {
+            const TextOptions o =
+                textOptions(separator, separatorLength, minWordLength, casePolicy, skips);
+            lastText8 = hyphenateText(*rules, std::string_view(text, length), o);
+            lastLength = std::uint32_t(lastText8.size());
+            return lastText8.c_str();
+        },
+        static_cast<const char*>(nullptr));
+}
+
 /// The length of the last call's result, in its units.
 EXPORT(result_length) std::uint32_t engine_result_length() { return lastLength; }
 

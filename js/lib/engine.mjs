@@ -61,12 +61,14 @@ export function init(options = {}) {
     return loading;
 }
 
-/** Views of the engine's whole memory, as 16-bit and 32-bit units. */
+/** Views of the engine's whole memory, as bytes and 16-bit and 32-bit units. */
+export let u8 = new Uint8Array(0);
 export let u16 = new Uint16Array(0);
 export let u32 = new Uint32Array(0);
-/** Makes `u16` and `u32` view the engine's memory (again, after it grew). */
+/** Makes `u8`, `u16` and `u32` view the engine's memory (again, after it grew). */
 export function heap() {
     if (u16.buffer !== engine.memory.buffer) {
+        u8 = new Uint8Array(engine.memory.buffer);
         u16 = new Uint16Array(engine.memory.buffer);
         u32 = new Uint32Array(engine.memory.buffer);
     }
