@@ -45,6 +45,7 @@
 #error "Text::Hyphenation needs C++20"
 #else
 
+#include "Text/Hyphenation/Dictionary.hpp"
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Exception.hpp"
 #include "Text/Hyphenation/Explain.hpp"

@@ -1,0 +1,630 @@
+// libhyphen's dictionaries: the reader (charset, keywords, patterns with
+// their changes, levels) and the automaton that hyphenates as libhyphen
+// does.
+#include "Text/Hyphenation/Dictionary.hpp"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "Text/Hyphenation/Error.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
+#include "Text/Hyphenation/detail/Ascii.hpp"
+#include "Text/Hyphenation/detail/Text.hpp"
+
+namespace Text::Hyphenation {
+
+namespace detail {
+
+/// One pattern of a level: its scores (one per boundary of its letters) and,
+/// for a non-standard one, its change.
+struct DictionaryPattern {
+    std::vector<std::uint8_t> scores;  // letters + 1 entries
+    std::size_t letters = 0;           // the characters of the state, dots included
+    bool leadingDot = false;
+    bool changes = false;
+    std::u32string before, after;  // the change, split at its "="
+    std::size_t start = 0;         // 0-based, among the letters after a leading dot
+    std::size_t cut = 0;
+};
+
+/// One level: an automaton whose states are the prefixes of its patterns.
+struct DictionaryLevel {
+    struct State {
+        std::vector<std::pair<char32_t, std::uint32_t>> next;  // ascending by character
+        std::uint32_t fallback = 0;
+        std::int32_t pattern = -1;
+    };
+    std::vector<State> states{State{}};
+    std::vector<DictionaryPattern> patterns;
+    std::vector<std::u32string> noHyphen;
+
+    [[nodiscard]] std::int64_t child(std::uint32_t s, char32_t c) const noexcept {
+        const auto& n = states[s].next;
+        auto it = std::lower_bound(n.begin(), n.end(), c,
+                                   [](const auto& e, char32_t x) { return e.first < x; });
+        return it != n.end() && it->first == c ? std::int64_t(it->second) : -1;
+    }
+};
+
+struct DictionaryRep {
+    std::string charset;
+    bool utf8 = true;
+    int leftMin = 0, rightMin = 0, compoundLeftMin = 0, compoundRightMin = 0;
+    bool changes = false;
+    bool defaultFirstLevel = false;
+    DictionaryLevel first, second;
+};
+
+}  // namespace detail
+
+struct DictionaryAccess {
+    static Dictionary make(std::shared_ptr<const detail::DictionaryRep> rep) {
+        Dictionary d;
+        d.rep_ = std::move(rep);
+        return d;
+    }
+};
+
+const std::string& Dictionary::charset() const noexcept { return rep_->charset; }
+int Dictionary::leftMin() const noexcept { return rep_->leftMin; }
+int Dictionary::rightMin() const noexcept { return rep_->rightMin; }
+int Dictionary::compoundLeftMin() const noexcept { return rep_->compoundLeftMin; }
+int Dictionary::compoundRightMin() const noexcept { return rep_->compoundRightMin; }
+bool Dictionary::hasChanges() const noexcept { return rep_->changes; }
+
+namespace {
+
+using detail::DictionaryLevel;
+using detail::DictionaryPattern;
+
+[[noreturn]] void failAt(std::size_t line, const std::string& what) {
+    std::string message = "dictionary line ";
+    detail::appendDecimal(message, std::int64_t(line));
+    message += ": ";
+    message += what;
+    throw Error(message);
+}
+
+// Strict UTF-8: every sequence well-formed.
+bool validUtf8(std::string_view s) {
+    const auto* b = reinterpret_cast<const unsigned char*>(s.data());
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned c = b[i];
+        std::size_t n = c < 0x80         ? 1
+                        : (c >> 5) == 6  ? 2
+                        : (c >> 4) == 14 ? 3
+                        : (c >> 3) == 30 ? 4
+                                         : 0;
+        if (n == 0 || (n == 2 && c < 0xC2) || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((b[i + k] & 0xC0) != 0x80) return false;
+        if (n == 3 && ((c == 0xE0 && b[i + 1] < 0xA0) || (c == 0xED && b[i + 1] >= 0xA0)))
+            return false;
+        if (n == 4 &&
+            ((c == 0xF0 && b[i + 1] < 0x90) || c > 0xF4 || (c == 0xF4 && b[i + 1] >= 0x90)))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+// The converter from a dictionary's charset to UTF-8.
+class LineDecoder {
+  public:
+    explicit LineDecoder(const std::string& charset) {
+        std::string upper;
+        for (char c : charset) upper += (c >= 'a' && c <= 'z') ? char(c - 32) : c;
+        utf8_ = upper == "UTF-8" || upper == "UTF8";
+        if (utf8_) return;
+        std::string name = charset;
+        if (upper.rfind("MICROSOFT-", 0) == 0) name = charset.substr(10);
+        cd_ = iconv_open("UTF-8", name.c_str());
+        if (cd_ == reinterpret_cast<iconv_t>(-1))
+            failAt(1, "the charset \"" + charset + "\" is not known");
+    }
+    LineDecoder(const LineDecoder&) = delete;
+    LineDecoder& operator=(const LineDecoder&) = delete;
+    ~LineDecoder() {
+        if (!utf8_) iconv_close(cd_);
+    }
+    [[nodiscard]] bool utf8() const noexcept { return utf8_; }
+
+    /// `line` in UTF-8, or nothing where its bytes are not text in the charset.
+    std::optional<std::string> operator()(std::string_view line) {
+        if (utf8_) {
+            if (!validUtf8(line)) return std::nullopt;
+            return std::string(line);
+        }
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::string out(line.size() * 4 + 8, '\0');
+        char* in = const_cast<char*>(line.data());
+        std::size_t inLeft = line.size();
+        char* o = out.data();
+        std::size_t outLeft = out.size();
+        if (iconv(cd_, &in, &inLeft, &o, &outLeft) == std::size_t(-1)) return std::nullopt;
+        out.resize(out.size() - outLeft);
+        return out;
+    }
+
+  private:
+    bool utf8_ = true;
+    iconv_t cd_{};
+};
+
+// A minimum's value after its keyword.
+int minimum(std::u32string_view rest, std::size_t line) {
+    std::size_t at = 0;
+    while (at < rest.size() && (rest[at] == U' ' || rest[at] == U'\t')) ++at;
+    std::size_t end = at;
+    int value = 0;
+    while (end < rest.size() && rest[end] >= U'0' && rest[end] <= U'9' && end - at < 6)
+        value = value * 10 + int(rest[end++] - U'0');
+    if (end == at || (end < rest.size() && rest[end] != U' ' && rest[end] != U'\t'))
+        failAt(line, "a minimum that is not a number");
+    return value;
+}
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Adds one pattern line to a level.
+void addPattern(DictionaryLevel& level, std::u32string_view text, std::size_t line) {
+    const std::size_t slash = text.find(U'/');
+    const std::u32string_view body = text.substr(0, slash);
+    DictionaryPattern p;
+    std::u32string letters;
+    p.scores.push_back(0);
+    for (char32_t c : body) {
+        if (isDigit(c)) {
+            p.scores.back() = std::uint8_t(c - U'0');
+        } else {
+            letters += c;
+            p.scores.push_back(0);
+        }
+    }
+    if (letters.empty()) return;  // scores alone: no state to hold them
+    p.letters = letters.size();
+    p.leadingDot = letters.front() == U'.';
+    if (slash != std::u32string_view::npos) {
+        std::u32string_view change = text.substr(slash + 1);
+        const std::size_t countable = letters.size() - (p.leadingDot ? 1 : 0) -
+                                      (letters.size() > 1 && letters.back() == U'.' ? 1 : 0);
+        p.start = 0;
+        p.cut = countable;
+        if (const std::size_t comma = change.find(U','); comma != std::u32string_view::npos) {
+            const std::u32string_view numbers = change.substr(comma + 1);
+            change = change.substr(0, comma);
+            // Fields after the cut are ignored, as libhyphen ignores them.
+            const std::size_t second = numbers.find(U',');
+            auto number = [&](std::u32string_view s) {
+                if (s.empty() || s.size() > 4 || !std::all_of(s.begin(), s.end(), isDigit))
+                    failAt(line, "a change whose start and cut are not numbers");
+                std::size_t v = 0;
+                for (char32_t c : s) v = v * 10 + std::size_t(c - U'0');
+                return v;
+            };
+            if (second == std::u32string_view::npos)
+                failAt(line, "a change whose start and cut are not numbers");
+            const std::size_t start = number(numbers.substr(0, second));
+            const std::u32string_view rest = numbers.substr(second + 1);
+            p.cut = number(rest.substr(0, rest.find(U',')));
+            if (start == 0 || start - 1 + p.cut > countable)
+                failAt(line, "a change outside its pattern");
+            p.start = start - 1;
+        }
+        const std::size_t eq = change.find(U'=');
+        p.before = change.substr(0, eq);
+        if (eq != std::u32string_view::npos) p.after = change.substr(eq + 1);
+        p.changes = true;
+    }
+    // The states of the pattern's prefixes; the last one holds the pattern.
+    std::uint32_t s = 0;
+    for (char32_t c : letters) {
+        const std::int64_t next = level.child(s, c);
+        if (next >= 0) {
+            s = std::uint32_t(next);
+            continue;
+        }
+        const auto fresh = std::uint32_t(level.states.size());
+        auto& n = level.states[s].next;
+        n.insert(std::lower_bound(n.begin(), n.end(), c,
+                                  [](const auto& e, char32_t x) { return e.first < x; }),
+                 {c, fresh});
+        level.states.emplace_back();
+        s = fresh;
+    }
+    // A later line for the same letters replaces the earlier one.
+    if (level.states[s].pattern >= 0)
+        level.patterns[std::size_t(level.states[s].pattern)] = std::move(p);
+    else {
+        level.states[s].pattern = std::int32_t(level.patterns.size());
+        level.patterns.push_back(std::move(p));
+    }
+}
+
+// Each state's fallback: the longest proper suffix of its string that is a
+// state, breadth first.
+void linkFallbacks(DictionaryLevel& level) {
+    std::vector<std::uint32_t> queue{0};
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        const std::uint32_t s = queue[q];
+        for (const auto& [c, t] : level.states[s].next) {
+            std::uint32_t f = level.states[s].fallback;
+            std::int64_t to = -1;
+            if (s != 0) {
+                for (;;) {
+                    to = level.child(f, c);
+                    if (to >= 0 || f == 0) break;
+                    f = level.states[f].fallback;
+                }
+            }
+            level.states[t].fallback = to >= 0 ? std::uint32_t(to) : 0;
+            queue.push_back(t);
+        }
+    }
+}
+
+}  // namespace
+
+Dictionary readDictionary(std::string_view bytes) {
+    auto rep = std::make_shared<detail::DictionaryRep>();
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view l = bytes.substr(at, end - at);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        lines.push_back(l);
+        at = end + 1;
+    }
+    if (lines.empty()) failAt(1, "no charset");
+    std::string_view first = lines[0];
+    if (first.substr(0, 3) == "\xEF\xBB\xBF") first.remove_prefix(3);
+    first = detail::trimMarkupSpace(first);
+    if (first.empty()) failAt(1, "no charset");
+    rep->charset = std::string(first);
+    LineDecoder decode(rep->charset);
+    rep->utf8 = decode.utf8();
+
+    std::vector<detail::DictionaryLevel> levels(1);
+    bool leftSet = false, rightSet = false, compoundLeftSet = false, compoundRightSet = false;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const std::optional<std::string> utf8 = decode(lines[n]);
+        if (!utf8) failAt(n + 1, "bytes that are not " + rep->charset + " text");
+        const std::u32string text = decodeUtf8(*utf8);
+        std::u32string_view t(text);
+        while (!t.empty() && (t.front() == U' ' || t.front() == U'\t')) t.remove_prefix(1);
+        if (t.empty() || t.front() == U'%') continue;
+        auto keyword = [&](std::u32string_view k) { return t.substr(0, k.size()) == k; };
+        if (keyword(U"COMPOUNDLEFTHYPHENMIN")) {
+            rep->compoundLeftMin = minimum(t.substr(21), n + 1);
+            compoundLeftSet = true;
+        } else if (keyword(U"COMPOUNDRIGHTHYPHENMIN")) {
+            rep->compoundRightMin = minimum(t.substr(22), n + 1);
+            compoundRightSet = true;
+        } else if (keyword(U"LEFTHYPHENMIN")) {
+            rep->leftMin = minimum(t.substr(13), n + 1);
+            leftSet = true;
+        } else if (keyword(U"RIGHTHYPHENMIN")) {
+            rep->rightMin = minimum(t.substr(14), n + 1);
+            rightSet = true;
+        } else if (keyword(U"NOHYPHEN")) {
+            // Comma-separated entries.
+            std::u32string_view list = t.substr(8);
+            while (!list.empty() && (list.front() == U' ' || list.front() == U'\t'))
+                list.remove_prefix(1);
+            list = list.substr(0, list.find_first_of(U" \t"));
+            auto& entries = levels.back().noHyphen;
+            entries.clear();
+            for (std::size_t at = 0; at <= list.size();) {
+                std::size_t end = list.find(U',', at);
+                if (end == std::u32string_view::npos) end = list.size();
+                if (end > at) entries.emplace_back(list.substr(at, end - at));
+                at = end + 1;
+            }
+        } else if (keyword(U"NEXTLEVEL")) {
+            levels.emplace_back();
+        } else {
+            const std::u32string_view pattern = t.substr(0, t.find_first_of(U" \t"));
+            addPattern(levels.back(), pattern, n + 1);
+        }
+    }
+    if (!compoundLeftSet) rep->compoundLeftMin = leftSet && rep->leftMin > 0 ? rep->leftMin : 3;
+    if (!compoundRightSet)
+        rep->compoundRightMin = rightSet && rep->rightMin > 0 ? rep->rightMin : 3;
+    if (levels.size() == 1) {
+        // The first level that libhyphen makes for a file without one.
+        rep->defaultFirstLevel = true;
+        detail::DictionaryLevel compound;
+        for (std::u32string_view p : {U"1-1", U"1'1", U"1\u20131", U"1\u20191"})
+            addPattern(compound, p, 0);
+        compound.noHyphen = {U"'", U"\u2013", U"\u2019"};
+        levels.insert(levels.begin(), std::move(compound));
+    }
+    rep->first = std::move(levels[0]);
+    rep->second = std::move(levels[1]);  // a third level and more are not read
+    for (detail::DictionaryLevel* level : {&rep->first, &rep->second}) {
+        linkFallbacks(*level);
+        for (const DictionaryPattern& p : level->patterns) rep->changes = rep->changes || p.changes;
+    }
+    return DictionaryAccess::make(std::move(rep));
+}
+
+Dictionary readDictionaryFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error("cannot read " + path);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return readDictionary(all.str());
+}
+
+namespace {
+
+// The state of one boundary: its score and the change that won it.
+struct Boundary {
+    std::uint8_t score = 0;
+    const DictionaryPattern* change = nullptr;
+    std::size_t changeStart = 0;  // in characters of the word
+};
+
+// The automaton of `level` over `word` (characters [from, to)), framed with
+// dots: boundary j of the part is `out[from + j]`.
+void runLevel(const DictionaryLevel& level, std::u32string_view word, std::size_t from,
+              std::size_t to, std::vector<Boundary>& out) {
+    const std::size_t n = to - from;
+    std::uint32_t s = 0;
+    // Framed index i: 0 is the leading dot, 1..n the letters, n + 1 the dot.
+    for (std::size_t i = 0; i <= n + 1; ++i) {
+        const char32_t c = (i == 0 || i == n + 1) ? U'.' : word[from + i - 1];
+        for (;;) {
+            const std::int64_t next = level.child(s, c);
+            if (next >= 0) {
+                s = std::uint32_t(next);
+                break;
+            }
+            if (s == 0) break;
+            s = level.states[s].fallback;
+        }
+        const std::int32_t pi = level.states[s].pattern;
+        if (pi < 0) continue;
+        const DictionaryPattern& p = level.patterns[std::size_t(pi)];
+        // The pattern's letters end at framed index i.
+        const std::size_t firstFramed = i + 1 - p.letters;
+        for (std::size_t k = 0; k < p.scores.size(); ++k) {
+            // Framed boundary b (before framed character b) is the part's
+            // boundary b - 1.
+            const std::size_t b = firstFramed + k;
+            if (b == 0 || b > n + 1) continue;
+            Boundary& at = out[from + b - 1];
+            if (p.scores[k] <= at.score) continue;
+            at.score = p.scores[k];
+            at.change = nullptr;
+            if (p.changes && p.scores[k] % 2 == 1) {
+                // The change belongs to the break in its region (at its
+                // edges too); the pattern's other breaks are standard ones.
+                const std::size_t firstLetter = firstFramed + (p.leadingDot ? 1 : 0);
+                // Framed character firstLetter is the word's firstLetter - 1.
+                if (firstLetter + p.start >= 1) {
+                    const std::size_t start = from + firstLetter + p.start - 1;
+                    const std::size_t j = from + b - 1;
+                    if (j >= start && j <= start + p.cut) {
+                        at.change = &p;
+                        at.changeStart = start;
+                    }
+                }
+            }
+        }
+    }
+}
+
+struct Cut {
+    std::size_t position;  // characters in front
+    const DictionaryPattern* change;
+    std::size_t changeStart;
+};
+
+// The breaks of `word` in characters.
+std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word,
+                        const DictionaryMinimums& m) {
+    const std::size_t n = word.size();
+    std::vector<Cut> cuts;
+    if (n == 0) return cuts;
+    const auto pick = [](int given, int own, int fallback) {
+        return given > 0 ? given : own > 0 ? own : fallback;
+    };
+    const std::size_t lh = std::size_t(pick(m.left, d.leftMin, 2));
+    const std::size_t rh = std::size_t(pick(m.right, d.rightMin, 2));
+    const std::size_t clh = std::size_t(pick(m.compoundLeft, d.compoundLeftMin, 2));
+    const std::size_t crh = std::size_t(pick(m.compoundRight, d.compoundRightMin, 2));
+
+    // The first level: the compound boundaries. Each part between them is
+    // read by the first level again, as a word of its own, until no part
+    // divides further.
+    std::vector<Boundary> first(n + 1);
+    std::vector<std::size_t> bounds;  // boundaries j (1..n-1) of the first level
+    {
+        std::vector<std::pair<std::size_t, std::size_t>> parts{{0, n}};
+        std::vector<Boundary> scratch(n + 1);
+        while (!parts.empty()) {
+            const auto [from, to] = parts.back();
+            parts.pop_back();
+            std::fill(scratch.begin() + std::ptrdiff_t(from),
+                      scratch.begin() + std::ptrdiff_t(to) + 1, Boundary{});
+            runLevel(d.first, word, from, to, scratch);
+            std::size_t start = from;
+            for (std::size_t j = from + 1; j < to; ++j) {
+                if (scratch[j].score % 2 == 0) continue;
+                // Inside a part, the compound minimums hold.
+                if (from != 0 || to != n) {
+                    const std::size_t left = from == 0 ? lh : clh;
+                    const std::size_t right = to == n ? rh : crh;
+                    if (j - from < left || to - j < right) continue;
+                }
+                first[j] = scratch[j];
+                bounds.push_back(j);
+                parts.emplace_back(start, j);
+                start = j;
+            }
+            if (start != from) parts.emplace_back(start, to);
+        }
+        std::sort(bounds.begin(), bounds.end());
+    }
+
+    // Digits that start the word do not count for the left minimum.
+    std::size_t leadingDigits = 0;
+    while (leadingDigits < n && word[leadingDigits] >= U'0' && word[leadingDigits] <= U'9')
+        ++leadingDigits;
+    const auto leftOf = [&](std::size_t from, std::size_t count) {
+        return from == 0 ? (count > leadingDigits ? count - leadingDigits : 0) : count;
+    };
+    // Nor do digits that end it for the right minimum.
+    std::size_t trailingDigits = 0;
+    while (trailingDigits < n && word[n - 1 - trailingDigits] >= U'0' &&
+           word[n - 1 - trailingDigits] <= U'9')
+        ++trailingDigits;
+    const auto rightOf = [&](std::size_t to, std::size_t count) {
+        return to == n ? (count > trailingDigits ? count - trailingDigits : 0) : count;
+    };
+    std::vector<Boundary> all(n + 1);
+    auto minimumsAllow = [&](std::size_t j, const Boundary& b, std::size_t from, std::size_t to,
+                             std::size_t left, std::size_t right, bool firstByteRule) {
+        std::size_t before = leftOf(from, j - from), afterCount = rightOf(to, to - j);
+        if (b.change != nullptr) {
+            before = leftOf(from, b.changeStart - from) + b.change->before.size();
+            const std::size_t end = b.changeStart + b.change->cut;
+            afterCount = rightOf(to, to > end ? to - end : 0) + b.change->after.size();
+        }
+        if (before < left) return false;
+        if (afterCount < right && !(firstByteRule && j == from + 1)) return false;
+        return true;
+    };
+    const bool oneByteFirst = !d.utf8 || word[0] < 0x80;
+    if (bounds.empty()) {
+        runLevel(d.second, word, 0, n, all);
+        for (std::size_t j = 1; j < n; ++j) {
+            const Boundary& b = all[j];
+            if (b.score % 2 == 0) continue;
+            if (!minimumsAllow(j, b, 0, n, lh, rh, oneByteFirst)) continue;
+            cuts.push_back({j, b.change, b.changeStart});
+        }
+    } else {
+        // Each part between compound boundaries on its own; a part's right
+        // end keeps two characters at least.
+        std::vector<std::size_t> edges{0};
+        edges.insert(edges.end(), bounds.begin(), bounds.end());
+        edges.push_back(n);
+        for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
+            const std::size_t from = edges[k], to = edges[k + 1];
+            runLevel(d.second, word, from, to, all);
+            const std::size_t left = from == 0 ? lh : clh;
+            const std::size_t right = std::max<std::size_t>(to == n ? rh : crh, 2);
+            for (std::size_t j = from + 1; j < to; ++j) {
+                const Boundary& b = all[j];
+                if (b.score % 2 == 0) continue;
+                if (!minimumsAllow(j, b, from, to, left, right, false)) continue;
+                cuts.push_back({j, b.change, b.changeStart});
+            }
+            // The compound boundary itself, within the word's minimums.
+            if (to < n && !d.defaultFirstLevel && first[to].score % 2 == 1 &&
+                minimumsAllow(to, first[to], 0, n, lh, rh, false))
+                cuts.push_back({to, first[to].change, first[to].changeStart});
+        }
+    }
+    // No break next to an entry of the first level's NOHYPHEN.
+    std::vector<std::u32string_view> blocked;
+    for (const std::u32string& s : d.first.noHyphen) blocked.push_back(s);
+    std::erase_if(cuts, [&](const Cut& c) {
+        for (std::u32string_view s : blocked) {
+            if (s.empty()) continue;
+            if (c.position >= s.size() && word.substr(c.position - s.size(), s.size()) == s)
+                return true;
+            if (word.substr(c.position, s.size()) == s) return true;
+        }
+        return false;
+    });
+    std::sort(cuts.begin(), cuts.end(),
+              [](const Cut& a, const Cut& b) { return a.position < b.position; });
+    // A change covers its characters: no other break inside them.
+    std::size_t covered = 0;
+    std::erase_if(cuts, [&](const Cut& c) {
+        if (c.position < covered) return true;
+        if (c.change != nullptr) covered = c.changeStart + c.change->cut;
+        return false;
+    });
+    return cuts;
+}
+
+}  // namespace
+
+std::vector<DictionaryBreak> dictionaryBreaks(const Dictionary& d, std::string_view word,
+                                              const DictionaryMinimums& minimums) {
+    const std::u32string w = decodeUtf8(word);
+    // Byte offsets of each character.
+    std::vector<std::size_t> at(w.size() + 1, 0);
+    for (std::size_t k = 0, b = 0; k < w.size(); ++k) {
+        at[k] = b;
+        std::string one;
+        appendUtf8(one, w[k]);
+        b += one.size();
+        at[k + 1] = b;
+    }
+    std::vector<DictionaryBreak> out;
+    for (const Cut& c : cutsOf(d.rep(), w, minimums)) {
+        DictionaryBreak b;
+        b.position = at[c.position];
+        if (c.change != nullptr) {
+            const std::size_t end = std::min(c.changeStart + c.change->cut, w.size());
+            b.changeStart = at[c.changeStart];
+            b.changeLength = at[end] - at[c.changeStart];
+            b.before = encodeUtf8(c.change->before);
+            b.after = encodeUtf8(c.change->after);
+        } else {
+            b.changeStart = b.position;
+        }
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+std::vector<std::string> dictionaryPieces(const Dictionary& d, std::string_view word,
+                                          const DictionaryMinimums& minimums) {
+    std::vector<std::string> pieces;
+    std::size_t from = 0;  // where the current piece's source starts
+    std::string carried;   // the start of the current piece that a change gave it
+    for (const DictionaryBreak& b : dictionaryBreaks(d, word, minimums)) {
+        const std::size_t stop = b.changes() ? b.changeStart : b.position;
+        std::string piece = carried;
+        if (stop > from) piece.append(word.substr(from, stop - from));
+        if (b.changes()) {
+            piece += b.before;
+            carried = b.after;
+            from = b.changeStart + b.changeLength;
+        } else {
+            carried.clear();
+            from = b.position;
+        }
+        pieces.push_back(std::move(piece));
+    }
+    std::string last = carried;
+    if (from < word.size()) last.append(word.substr(from));
+    pieces.push_back(std::move(last));
+    return pieces;
+}
+
+std::string dictionaryHyphenated(const Dictionary& d, std::string_view word,
+                                 std::string_view separator, const DictionaryMinimums& minimums) {
+    std::string out;
+    const std::vector<std::string> pieces = dictionaryPieces(d, word, minimums);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) out += separator;
+        out += pieces[i];
+    }
+    return out;
+}
+
+}  // namespace Text::Hyphenation
