@@ -2,8 +2,10 @@
 // word by word: the hyphenated words (changes applied) of every word of a
 // list, lower-cased as libhyphen's callers pass them.
 //
-//     dictionary-compare FILE.dic WORDS.txt [MAX_SHOWN]
+//     dictionary-compare FILE.dic WORDS.txt [MAX_SHOWN [LEFT RIGHT CLEFT CRIGHT]]
 //
+// With minimums, libhyphen's hnj_hyphen_hyphenate3 with them; else
+// hnj_hyphen_hyphenate2.
 // Prints "words differences" and the first differences; exits 1 on a
 // difference.
 #include <hyphen.h>
@@ -45,6 +47,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::size_t shown = argc > 3 ? std::stoul(argv[3]) : 10;
+    const bool three = argc > 7;
+    DictionaryMinimums m;
+    if (three) m = {std::stoi(argv[4]), std::stoi(argv[5]), std::stoi(argv[6]), std::stoi(argv[7])};
     const Dictionary mine = readDictionaryFile(argv[1]);
     HyphenDict* theirs = hnj_hyphen_load(argv[1]);
     if (theirs == nullptr) {
@@ -68,8 +73,13 @@ int main(int argc, char** argv) {
         char** rep = nullptr;
         int* pos = nullptr;
         int* cut = nullptr;
-        hnj_hyphen_hyphenate2(theirs, encoded.c_str(), int(encoded.size()), hyphens.data(),
-                              hyphenated.data(), &rep, &pos, &cut);
+        if (three)
+            hnj_hyphen_hyphenate3(theirs, encoded.c_str(), int(encoded.size()), hyphens.data(),
+                                  hyphenated.data(), &rep, &pos, &cut, m.left, m.right,
+                                  m.compoundLeft, m.compoundRight);
+        else
+            hnj_hyphen_hyphenate2(theirs, encoded.c_str(), int(encoded.size()), hyphens.data(),
+                                  hyphenated.data(), &rep, &pos, &cut);
         // The word with "=" at libhyphen's breaks and its changes applied,
         // from its vectors (one entry per character).
         const std::u32string chars = decodeUtf8(word);
@@ -100,7 +110,7 @@ int main(int argc, char** argv) {
             std::free(pos);
             std::free(cut);
         }
-        const std::string ours = dictionaryHyphenated(mine, word, "=");
+        const std::string ours = dictionaryHyphenated(mine, word, "=", m);
         if (ours != back) {
             if (differences++ < shown)
                 std::cout << "  " << word << ": ours " << ours << ", libhyphen " << back << "\n";

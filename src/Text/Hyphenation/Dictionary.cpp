@@ -172,8 +172,22 @@ int minimum(std::u32string_view rest, std::size_t line) {
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+// Bytes as symbols of the automaton, one each.
+std::u32string symbolsOf(std::string_view bytes) {
+    std::u32string out;
+    for (char c : bytes) out += char32_t(static_cast<unsigned char>(c));
+    return out;
+}
+// Symbols back to UTF-8: bytes where `bytes`, else characters.
+std::string textOf(std::u32string_view symbols, bool bytes) {
+    if (!bytes) return encodeUtf8(symbols);
+    std::string out;
+    for (char32_t c : symbols) out += char(c);
+    return out;
+}
+
 // Adds one pattern line to a level.
-void addPattern(DictionaryLevel& level, std::u32string_view text, std::size_t line) {
+void addPattern(DictionaryLevel& level, std::u32string_view text, std::size_t line, bool bytes) {
     const std::size_t slash = text.find(U'/');
     const std::u32string_view body = text.substr(0, slash);
     DictionaryPattern p;
@@ -192,7 +206,12 @@ void addPattern(DictionaryLevel& level, std::u32string_view text, std::size_t li
     p.leadingDot = letters.front() == U'.';
     if (slash != std::u32string_view::npos) {
         std::u32string_view change = text.substr(slash + 1);
-        const std::size_t countable = letters.size() - (p.leadingDot ? 1 : 0) -
+        // Start and cut count characters (of UTF-8, where the letters are bytes).
+        std::size_t characters = letters.size();
+        if (bytes)
+            characters = std::size_t(std::count_if(
+                letters.begin(), letters.end(), [](char32_t c) { return (c & 0xC0U) != 0x80U; }));
+        const std::size_t countable = characters - (p.leadingDot ? 1 : 0) -
                                       (letters.size() > 1 && letters.back() == U'.' ? 1 : 0);
         p.start = 0;
         p.cut = countable;
@@ -293,10 +312,23 @@ Dictionary readDictionary(std::string_view bytes) {
 
     std::vector<detail::DictionaryLevel> levels(1);
     bool leftSet = false, rightSet = false, compoundLeftSet = false, compoundRightSet = false;
+    // libhyphen reads a file in pieces of at most kPiece bytes: the rest of a
+    // longer line (a long comment too) is read as a line of its own.
+    constexpr std::size_t kPiece = 99;
+    std::vector<std::pair<std::size_t, std::u32string>> pieces;  // line number, text
     for (std::size_t n = 1; n < lines.size(); ++n) {
-        const std::optional<std::string> utf8 = decode(lines[n]);
-        if (!utf8) failAt(n + 1, "bytes that are not " + rep->charset + " text");
-        const std::u32string text = decodeUtf8(*utf8);
+        const std::string_view line = lines[n];
+        if (!decode(line)) failAt(n + 1, "bytes that are not " + rep->charset + " text");
+        for (std::size_t at = 0; at < line.size(); at += kPiece) {
+            // A UTF-8 dictionary is read as bytes, as libhyphen reads it (a
+            // piece may cut a character); a legacy charset has one byte per
+            // character, read as the character.
+            const std::string_view piece = line.substr(at, kPiece);
+            pieces.emplace_back(n + 1, rep->utf8 ? symbolsOf(piece) : decodeUtf8(*decode(piece)));
+        }
+    }
+    for (const auto& [lineNumber, text] : pieces) {
+        const std::size_t n = lineNumber - 1;
         std::u32string_view t(text);
         while (!t.empty() && (t.front() == U' ' || t.front() == U'\t')) t.remove_prefix(1);
         if (t.empty() || t.front() == U'%') continue;
@@ -331,7 +363,7 @@ Dictionary readDictionary(std::string_view bytes) {
             levels.emplace_back();
         } else {
             const std::u32string_view pattern = t.substr(0, t.find_first_of(U" \t"));
-            addPattern(levels.back(), pattern, n + 1);
+            addPattern(levels.back(), pattern, n + 1, rep->utf8);
         }
     }
     if (!compoundLeftSet) rep->compoundLeftMin = leftSet && rep->leftMin > 0 ? rep->leftMin : 3;
@@ -341,9 +373,12 @@ Dictionary readDictionary(std::string_view bytes) {
         // The first level that libhyphen makes for a file without one.
         rep->defaultFirstLevel = true;
         detail::DictionaryLevel compound;
+        const auto symbols = [&](std::u32string_view text) {
+            return rep->utf8 ? symbolsOf(encodeUtf8(text)) : std::u32string(text);
+        };
         for (std::u32string_view p : {U"1-1", U"1'1", U"1\u20131", U"1\u20191"})
-            addPattern(compound, p, 0);
-        compound.noHyphen = {U"'", U"\u2013", U"\u2019"};
+            addPattern(compound, symbols(p), 0, rep->utf8);
+        compound.noHyphen = {symbols(U"'"), symbols(U"\u2013"), symbols(U"\u2019")};
         levels.insert(levels.begin(), std::move(compound));
     }
     rep->first = std::move(levels[0]);
@@ -374,13 +409,37 @@ struct Boundary {
 
 // The automaton of `level` over `word` (characters [from, to)), framed with
 // dots: boundary j of the part is `out[from + j]`.
-void runLevel(const DictionaryLevel& level, std::u32string_view word, std::size_t from,
+void runLevel(const DictionaryLevel& level, bool bytes, std::u32string_view word, std::size_t from,
               std::size_t to, std::vector<Boundary>& out) {
+    // The automaton reads symbols: the characters, or for a UTF-8
+    // dictionary their bytes, as libhyphen reads them. start[k] is where
+    // character from + k begins among them.
+    thread_local std::u32string symbols;
+    thread_local std::vector<std::size_t> start, charOf;
     const std::size_t n = to - from;
+    symbols.clear();
+    start.assign(n + 1, 0);
+    charOf.clear();
+    for (std::size_t k = 0; k < n; ++k) {
+        start[k] = symbols.size();
+        if (bytes) {
+            std::string one;
+            appendUtf8(one, word[from + k]);
+            for (char c : one) symbols += char32_t(static_cast<unsigned char>(c));
+        } else {
+            symbols += word[from + k];
+        }
+        charOf.resize(symbols.size(), k);
+    }
+    start[n] = symbols.size();
+    charOf.push_back(n);
+    const std::size_t m = symbols.size();
+    thread_local std::vector<Boundary> scores;  // per symbol boundary
+    scores.assign(m + 1, Boundary{});
     std::uint32_t s = 0;
-    // Framed index i: 0 is the leading dot, 1..n the letters, n + 1 the dot.
-    for (std::size_t i = 0; i <= n + 1; ++i) {
-        const char32_t c = (i == 0 || i == n + 1) ? U'.' : word[from + i - 1];
+    // Framed index i: 0 is the leading dot, 1..m the symbols, m + 1 the dot.
+    for (std::size_t i = 0; i <= m + 1; ++i) {
+        const char32_t c = (i == 0 || i == m + 1) ? U'.' : symbols[i - 1];
         for (;;) {
             const std::int64_t next = level.child(s, c);
             if (next >= 0) {
@@ -396,29 +455,35 @@ void runLevel(const DictionaryLevel& level, std::u32string_view word, std::size_
         // The pattern's letters end at framed index i.
         const std::size_t firstFramed = i + 1 - p.letters;
         for (std::size_t k = 0; k < p.scores.size(); ++k) {
-            // Framed boundary b (before framed character b) is the part's
-            // boundary b - 1.
+            // Framed boundary b (before framed symbol b) is symbol boundary b - 1.
             const std::size_t b = firstFramed + k;
-            if (b == 0 || b > n + 1) continue;
-            Boundary& at = out[from + b - 1];
+            if (b == 0 || b > m + 1) continue;
+            Boundary& at = scores[b - 1];
             if (p.scores[k] <= at.score) continue;
             at.score = p.scores[k];
             at.change = nullptr;
             if (p.changes && p.scores[k] % 2 == 1) {
                 // The change belongs to the break in its region (at its
-                // edges too); the pattern's other breaks are standard ones.
+                // edges too), counted in characters; the pattern's other
+                // breaks are standard ones.
                 const std::size_t firstLetter = firstFramed + (p.leadingDot ? 1 : 0);
-                // Framed character firstLetter is the word's firstLetter - 1.
-                if (firstLetter + p.start >= 1) {
-                    const std::size_t start = from + firstLetter + p.start - 1;
-                    const std::size_t j = from + b - 1;
-                    if (j >= start && j <= start + p.cut) {
+                if (firstLetter >= 1 && firstLetter - 1 < m) {
+                    const std::size_t changeStart = charOf[firstLetter - 1] + p.start;
+                    const std::size_t j = charOf[b - 1];
+                    if (start[std::min(j, n)] == b - 1 && j >= changeStart &&
+                        j <= changeStart + p.cut) {
                         at.change = &p;
-                        at.changeStart = start;
+                        at.changeStart = from + changeStart;
                     }
                 }
             }
         }
+    }
+    // A character's boundary is the one after its last symbol.
+    for (std::size_t j = 0; j <= n; ++j) {
+        const Boundary& v = scores[start[j]];
+        Boundary& o = out[from + j];
+        o = v;
     }
 }
 
@@ -455,7 +520,7 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
             parts.pop_back();
             std::fill(scratch.begin() + std::ptrdiff_t(from),
                       scratch.begin() + std::ptrdiff_t(to) + 1, Boundary{});
-            runLevel(d.first, word, from, to, scratch);
+            runLevel(d.first, d.utf8, word, from, to, scratch);
             std::size_t start = from;
             for (std::size_t j = from + 1; j < to; ++j) {
                 if (scratch[j].score % 2 == 0) continue;
@@ -504,8 +569,15 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
         return true;
     };
     const bool oneByteFirst = !d.utf8 || word[0] < 0x80;
+    const auto bytesBetween = [&](std::size_t from, std::size_t to) {
+        if (!d.utf8) return to - from;
+        std::size_t bytes = 0;
+        for (std::size_t k = from; k < to; ++k)
+            bytes += word[k] < 0x80 ? 1 : word[k] < 0x800 ? 2 : word[k] < 0x10000 ? 3 : 4;
+        return bytes;
+    };
     if (bounds.empty()) {
-        runLevel(d.second, word, 0, n, all);
+        runLevel(d.second, d.utf8, word, 0, n, all);
         for (std::size_t j = 1; j < n; ++j) {
             const Boundary& b = all[j];
             if (b.score % 2 == 0) continue;
@@ -520,13 +592,16 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
         edges.push_back(n);
         for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
             const std::size_t from = edges[k], to = edges[k + 1];
-            runLevel(d.second, word, from, to, all);
+            runLevel(d.second, d.utf8, word, from, to, all);
             const std::size_t left = from == 0 ? lh : clh;
-            const std::size_t right = std::max<std::size_t>(to == n ? rh : crh, 2);
+            const std::size_t right = to == n ? rh : crh;
             for (std::size_t j = from + 1; j < to; ++j) {
                 const Boundary& b = all[j];
                 if (b.score % 2 == 0) continue;
                 if (!minimumsAllow(j, b, from, to, left, right, false)) continue;
+                // A part also keeps two bytes (of the dictionary's charset)
+                // at its right end.
+                if (bytesBetween(j, to) < 2) continue;
                 cuts.push_back({j, b.change, b.changeStart});
             }
             // The compound boundary itself, within the word's minimums.
@@ -581,8 +656,8 @@ std::vector<DictionaryBreak> dictionaryBreaks(const Dictionary& d, std::string_v
             const std::size_t end = std::min(c.changeStart + c.change->cut, w.size());
             b.changeStart = at[c.changeStart];
             b.changeLength = at[end] - at[c.changeStart];
-            b.before = encodeUtf8(c.change->before);
-            b.after = encodeUtf8(c.change->after);
+            b.before = textOf(c.change->before, d.rep().utf8);
+            b.after = textOf(c.change->after, d.rep().utf8);
         } else {
             b.changeStart = b.position;
         }
