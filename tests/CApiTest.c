@@ -83,6 +83,26 @@ int main(void) {
     CHECK(th_hyphenator_points(NULL, "x", 1, offsets, 8, &count, message, sizeof message) ==
           TH_INVALID_ARGUMENT);
 
+    /* An office suite's dictionary, with a change of spelling. */
+    const char* dic =
+        "UTF-8\nLEFTHYPHENMIN 2\nRIGHTHYPHENMIN 2\n.as3szon/sz=sz,2,3\nn1nyal./ny=ny,1,3\n";
+    th_dictionary* hu = NULL;
+    CHECK(th_dictionary_read(dic, strlen(dic), &hu, message, sizeof message) == TH_OK &&
+          hu != NULL);
+    CHECK(th_dictionary_hyphenate(hu, "asszonnyal", 10, NULL, 0, 0, out, sizeof out, &needed, NULL,
+                                  0) == TH_OK &&
+          strcmp(out, "asz-szony-nyal") == 0 && needed == 15);
+    CHECK(th_dictionary_hyphenate(hu, "asszonnyal", 10, "=", 4, 0, out, sizeof out, &needed, NULL,
+                                  0) == TH_OK &&
+          strcmp(out, "asszony=nyal") == 0);
+    th_dictionary_free(hu);
+    th_dictionary* broken = NULL;
+    CHECK(th_dictionary_read("UTF-8\nab1c/x=y,5,5\n", 20, &broken, message, sizeof message) ==
+              TH_FAILED &&
+          strcmp(message, "dictionary line 2: a change outside its pattern") == 0);
+    CHECK(th_dictionary_load("/nonexistent.dic", &broken, message, sizeof message) == TH_FAILED);
+    th_dictionary_free(NULL);
+
     /* Running text: the defaults, options, and the size protocol. */
     const char* text = "see https://example.com: hyphenation of typesetting, maximumCount";
     th_text_options options;

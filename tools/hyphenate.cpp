@@ -66,6 +66,10 @@ constexpr std::string_view kUsage =
     "      --right-min N     least number of characters after the last break\n"
     "                        (N >= 0)\n"
     "  -e, --explain         show why each word breaks where it does\n"
+    "      --dictionary FILE hyphenate WORDs or --words lines with an office suite's\n"
+    "                        hyphenation dictionary (libhyphen's .dic, as LibreOffice\n"
+    "                        and Pyphen read it) instead of -l: a break that changes\n"
+    "                        the spelling is written changed (asz-szony-nyal)\n"
     "\n"
     "text and HTML mode:\n"
     "      --html            the input is an HTML or XHTML document: only its text\n"
@@ -406,7 +410,7 @@ void listLanguages(Output& out) {
 }
 
 int run(int argc, char** argv) {
-    std::optional<std::string> languageName_, separator, licence, outputFile;
+    std::optional<std::string> languageName_, separator, licence, outputFile, dictionaryFile;
     std::optional<std::int64_t> leftMin, rightMin;
     bool words = false, explainMode = false, list = false, html = false, epub = false,
          defaultClasses = true, codeClasses = true;
@@ -453,6 +457,8 @@ int run(int argc, char** argv) {
             leftMin = parseCount(name, value());
         else if (name == "--right-min")
             rightMin = parseCount(name, value());
+        else if (name == "--dictionary")
+            dictionaryFile = value();
         else if (name == "--licence" || name == "--license")
             licence = value();
         else if (name == "--min-length")
@@ -617,6 +623,49 @@ int run(int argc, char** argv) {
         throw UsageError{
             "this hyphenate was built without the HTML mode (TEXT_HYPHENATION_HTML=OFF)"};
 #endif
+    }
+    if (dictionaryFile) {
+        // An office suite's dictionary: words, each written with the
+        // changes of spelling that its breaks make.
+        if (explainMode || (!words && operands.empty()))
+            throw UsageError{"--dictionary hyphenates words (WORDs or --words)"};
+        if (!operands.empty() && !inputs.empty())
+            throw UsageError{"give WORDs or -i FILEs, not both"};
+        Dictionary d;
+        try {
+            d = readDictionaryFile(*dictionaryFile);
+        } catch (const Error& e) {
+            throw IoError{*dictionaryFile + ": " + e.what()};
+        }
+        DictionaryMinimums m;
+        m.left = int(std::min<std::int64_t>(leftMin.value_or(0), 1000));
+        m.right = int(std::min<std::int64_t>(rightMin.value_or(0), 1000));
+        const std::string sep = separator.value_or("-");
+        auto one = [&](std::string_view w) {
+            out.write(dictionaryHyphenated(d, w, sep, m));
+            out.write("\n");
+        };
+        if (!operands.empty()) {
+            for (const std::string& w : operands) one(w);
+        } else {
+            std::string line;
+            Inputs(inputs).forEach(
+                [&](std::string_view chunk) {
+                    for (std::size_t lf; (lf = chunk.find('\n')) != std::string_view::npos;) {
+                        line.append(chunk.substr(0, lf));
+                        one(line);
+                        line.clear();
+                        chunk.remove_prefix(lf + 1);
+                    }
+                    line.append(chunk);
+                },
+                [&] {
+                    if (!line.empty()) one(line);
+                    line.clear();
+                });
+        }
+        out.finish();
+        return 0;
     }
     if (!languageName_) throw UsageError{"no language given (-l LANG)"};
     if (!operands.empty() && !inputs.empty()) throw UsageError{"give WORDs or -i FILEs, not both"};

@@ -14,6 +14,7 @@
 #include "Text/Hyphenation/Epub.hpp"
 #include "Text/Hyphenation/Html.hpp"
 #endif
+#include "Text/Hyphenation/Dictionary.hpp"
 #include "Text/Hyphenation/hyphenation.h"
 
 namespace {
@@ -236,6 +237,53 @@ int th_hyphenator_hyphenate(const th_hyphenator* h, const char* word, size_t len
     return guardedCall(message, message_size, [&] {
         return withSeparator(h->rules.hyphenator(), word, length, separator, out, capacity, needed,
                              message, message_size);
+    });
+}
+
+struct th_dictionary {
+    Dictionary dictionary;
+};
+
+int th_dictionary_load(const char* path, th_dictionary** out, char* message, size_t message_size) {
+    if (path == nullptr || out == nullptr) {
+        report(message, message_size, "a NULL path or result");
+        return TH_INVALID_ARGUMENT;
+    }
+    return guardedCall(message, message_size, [&] {
+        *out = new th_dictionary{readDictionaryFile(path)};
+        return TH_OK;
+    });
+}
+
+int th_dictionary_read(const char* bytes, size_t length, th_dictionary** out, char* message,
+                       size_t message_size) {
+    if ((bytes == nullptr && length != 0) || out == nullptr) {
+        report(message, message_size, "a NULL file or result");
+        return TH_INVALID_ARGUMENT;
+    }
+    return guardedCall(message, message_size, [&] {
+        *out = new th_dictionary{readDictionary(std::string_view(bytes, length))};
+        return TH_OK;
+    });
+}
+
+void th_dictionary_free(th_dictionary* d) { delete d; }
+
+int th_dictionary_hyphenate(const th_dictionary* d, const char* word, size_t length,
+                            const char* separator, int left_min, int right_min, char* out,
+                            size_t capacity, size_t* needed, char* message, size_t message_size) {
+    if (d == nullptr) {
+        report(message, message_size, "the dictionary is NULL");
+        return TH_INVALID_ARGUMENT;
+    }
+    if (word == nullptr && length != 0) return invalidWord(message, message_size);
+    return guardedCall(message, message_size, [&] {
+        DictionaryMinimums m;
+        m.left = left_min;
+        m.right = right_min;
+        return deliver(dictionaryHyphenated(d->dictionary, bytes(word, length),
+                                            separator == nullptr ? "-" : separator, m),
+                       out, capacity, needed, message, message_size);
     });
 }
 

@@ -15,6 +15,7 @@
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/Ascii.hpp"
+#include "Text/Hyphenation/detail/SimpleLowerCase.hpp"
 #include "Text/Hyphenation/detail/Text.hpp"
 
 namespace Text::Hyphenation {
@@ -504,8 +505,9 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
     };
     const std::size_t lh = std::size_t(pick(m.left, d.leftMin, 2));
     const std::size_t rh = std::size_t(pick(m.right, d.rightMin, 2));
-    const std::size_t clh = std::size_t(pick(m.compoundLeft, d.compoundLeftMin, 2));
-    const std::size_t crh = std::size_t(pick(m.compoundRight, d.compoundRightMin, 2));
+    // Compound minimums given in the call only tighten the dictionary's.
+    const std::size_t clh = std::size_t(std::max(pick(d.compoundLeftMin, 0, 2), m.compoundLeft));
+    const std::size_t crh = std::size_t(std::max(pick(d.compoundRightMin, 0, 2), m.compoundRight));
 
     // The first level: the compound boundaries. Each part between them is
     // read by the first level again, as a word of its own, until no part
@@ -668,25 +670,58 @@ std::vector<DictionaryBreak> dictionaryBreaks(const Dictionary& d, std::string_v
 
 std::vector<std::string> dictionaryPieces(const Dictionary& d, std::string_view word,
                                           const DictionaryMinimums& minimums) {
+    // Looked up in lower case; cut in the word's own characters; a change
+    // takes the case of the letters it replaces.
+    const std::u32string original = decodeUtf8(word);
+    std::u32string lower = original;
+    for (char32_t& c : lower) c = detail::simpleLowerCase(c);
+    std::vector<std::size_t> at(original.size() + 1, 0);  // byte offset in `lower`'s UTF-8
+    std::string lowered;
+    for (std::size_t k = 0; k < lower.size(); ++k) {
+        at[k] = lowered.size();
+        appendUtf8(lowered, lower[k]);
+    }
+    at[lower.size()] = lowered.size();
+    auto charAt = [&](std::size_t byte) {
+        return std::size_t(std::lower_bound(at.begin(), at.end(), byte) - at.begin());
+    };
+    // The case of a change's letter: that of the letter it replaces, else of
+    // the word's nearest equal letter.
+    auto cased = [&](const std::string& change, std::size_t from, std::size_t to) {
+        std::u32string out = decodeUtf8(change);
+        for (char32_t& c : out) {
+            std::size_t best = original.size();
+            for (std::size_t k = 0; k < original.size(); ++k) {
+                if (lower[k] != c) continue;
+                const auto distance = [&](std::size_t x) {
+                    return x < from ? from - x : x >= to ? x - to + 1 : 0;
+                };
+                if (best == original.size() || distance(k) < distance(best)) best = k;
+            }
+            if (best < original.size()) c = original[best];
+        }
+        return encodeUtf8(out);
+    };
     std::vector<std::string> pieces;
-    std::size_t from = 0;  // where the current piece's source starts
+    std::size_t from = 0;  // the character where the current piece's source starts
     std::string carried;   // the start of the current piece that a change gave it
-    for (const DictionaryBreak& b : dictionaryBreaks(d, word, minimums)) {
-        const std::size_t stop = b.changes() ? b.changeStart : b.position;
+    for (const DictionaryBreak& b : dictionaryBreaks(d, lowered, minimums)) {
+        const std::size_t cut = charAt(b.changes() ? b.changeStart : b.position);
         std::string piece = carried;
-        if (stop > from) piece.append(word.substr(from, stop - from));
+        if (cut > from) piece += encodeUtf8(std::u32string_view(original).substr(from, cut - from));
         if (b.changes()) {
-            piece += b.before;
-            carried = b.after;
-            from = b.changeStart + b.changeLength;
+            const std::size_t end = charAt(b.changeStart + b.changeLength);
+            piece += cased(b.before, cut, end);
+            carried = cased(b.after, cut, end);
+            from = end;
         } else {
             carried.clear();
-            from = b.position;
+            from = cut;
         }
         pieces.push_back(std::move(piece));
     }
     std::string last = carried;
-    if (from < word.size()) last.append(word.substr(from));
+    if (from < original.size()) last += encodeUtf8(std::u32string_view(original).substr(from));
     pieces.push_back(std::move(last));
     return pieces;
 }

@@ -118,13 +118,16 @@ struct DictionaryBreak {
 [[nodiscard]] TEXT_HYPHENATION_API std::vector<DictionaryBreak> dictionaryBreaks(
     const Dictionary& d, std::string_view word, const DictionaryMinimums& minimums = {});
 
-/// The pieces of `word` at every break, in the spelling that each break
-/// gives them: "asszonnyal" with the Hungarian dictionary gives "asz",
-/// "szony", "nyal". Without changes the pieces join to `word`.
+/// The pieces of `word` (any case: looked up in lower case) at every break,
+/// in the spelling that each break gives them and the word's own case:
+/// "asszonnyal" with the Hungarian dictionary gives "asz", "szony", "nyal",
+/// "KULISSZA" gives "KU", "LISZ", "SZA". Without changes the pieces join to
+/// `word`.
 [[nodiscard]] TEXT_HYPHENATION_API std::vector<std::string> dictionaryPieces(
     const Dictionary& d, std::string_view word, const DictionaryMinimums& minimums = {});
 
-/// `word` with `separator` at every break, changes applied: "asz-szony-nyal".
+/// `word` with `separator` between the pieces of `dictionaryPieces`:
+/// "asz-szony-nyal".
 [[nodiscard]] TEXT_HYPHENATION_API std::string dictionaryHyphenated(
     const Dictionary& d, std::string_view word, std::string_view separator = "-",
     const DictionaryMinimums& minimums = {});

@@ -96,6 +96,33 @@ TH_API int th_hyphenator_hyphenate(const th_hyphenator* h, const char* word, siz
                                    const char* separator, char* out, size_t capacity,
                                    size_t* needed, char* message, size_t message_size);
 
+/* The office suites' hyphenation dictionaries (libhyphen's .dic files). */
+
+/** A dictionary, read and ready. Immutable; share it freely, free it once. */
+typedef struct th_dictionary th_dictionary;
+
+/** Reads the dictionary in the file at `path` into `*out`, to be released
+ *  with th_dictionary_free. A damaged file is TH_FAILED, its line named in
+ *  the message. */
+TH_API int th_dictionary_load(const char* path, th_dictionary** out, char* message,
+                              size_t message_size);
+
+/** th_dictionary_load from the `length` bytes of a .dic file. */
+TH_API int th_dictionary_read(const char* bytes, size_t length, th_dictionary** out, char* message,
+                              size_t message_size);
+
+/** Releases a dictionary (NULL is ignored). */
+TH_API void th_dictionary_free(th_dictionary* d);
+
+/** The UTF-8 word (`length` bytes, any case) with `separator` (NUL-terminated
+ *  UTF-8; NULL for "-") at every break, each change of spelling applied
+ *  ("asszonnyal" gives "asz-szony-nyal"), written as th_hyphenate writes.
+ *  `left_min` and `right_min` of 0 take the dictionary's. */
+TH_API int th_dictionary_hyphenate(const th_dictionary* d, const char* word, size_t length,
+                                   const char* separator, int left_min, int right_min, char* out,
+                                   size_t capacity, size_t* needed, char* message,
+                                   size_t message_size);
+
 /* Running text and HTML. */
 
 /** Which words the case of their letters keeps from being hyphenated. */
