@@ -8,6 +8,7 @@
 #include <Text/Hyphenation/detail/Language.hpp>
 #include <exception>
 #include <optional>
+#include <tuple>
 #include <span>
 #include <string>
 #include <thread>
@@ -342,6 +343,43 @@ PYBIND11_MODULE(_texthyphenation, m) {
     m.attr("__version__") = TEXT_HYPHENATION_VERSION;
 
     py::register_exception<Error>(m, "HyphenationError", PyExc_ValueError);
+
+    // An office suite's dictionary; breaks in characters of the str.
+    py::class_<Dictionary>(m, "Dictionary")
+        .def(py::init([](const std::string& path) {
+                 py::gil_scoped_release unlocked;
+                 return readDictionaryFile(path);
+             }),
+             py::arg("filename"))
+        .def_property_readonly("charset", &Dictionary::charset)
+        .def(
+            "breaks",
+            [](const Dictionary& d, const std::string& word, int left, int right) {
+                // (position, change start, change length, before, after), in
+                // characters of the word.
+                std::vector<std::tuple<std::size_t, std::size_t, std::size_t, std::string,
+                                       std::string>>
+                    out;
+                auto chars = [&](std::size_t bytes) {
+                    std::size_t n = 0;
+                    for (std::size_t k = 0; k < bytes && k < word.size(); ++k)
+                        n += (static_cast<unsigned char>(word[k]) & 0xC0U) != 0x80U;
+                    return n;
+                };
+                DictionaryMinimums m;
+                m.left = left;
+                m.right = right;
+                for (const DictionaryBreak& b : dictionaryBreaks(d, word, m))
+                    out.emplace_back(chars(b.position), chars(b.changeStart),
+                                     chars(b.changeStart + b.changeLength) - chars(b.changeStart),
+                                     b.before, b.after);
+                return out;
+            },
+            py::arg("word"), py::arg("left") = 0, py::arg("right") = 0)
+        .def("hyphenated", [](const Dictionary& d, const std::string& word,
+                              const std::string& separator) {
+            return dictionaryHyphenated(d, word, separator);
+        });
 
     py::class_<PyHyphenator>(m, "Hyphenator")
         .def(

@@ -5,6 +5,8 @@ import pickle
 import threading
 import zipfile
 
+import os
+
 import pytest
 
 import texthyphenation
@@ -146,8 +148,10 @@ def test_compat_semantics():
 
 @pytest.mark.parametrize(
     "code, expected",
-    [("de_DE", "de_DE"), ("de-DE", "de_DE"), ("DE_de", "de_DE"), ("pt_BR", "pt"), ("nl_NL", "nl"),
-     ("en_GB", "en_GB"), ("en-GB-oxendict", "en_GB"), ("sr_Latn", "sr_Latn"), ("xx_YY", None)],
+    [("en", "en"), ("en_US", "en_US"), ("en_FR", "en"), ("sr-Latn", "sr_Latn"),
+     ("SR-LATN", "sr_Latn"), ("sr-Cyrl", "sr"), ("fr-Latn-FR", "fr"),
+     ("en-US_variant1-x", "en_US"), ("de_DE", "de"), ("DE_de", "de"), ("pt_BR", "pt_BR"),
+     ("nl_NL", "nl_NL"), ("en-GB-oxendict", "en_GB"), ("xx_YY", None)],
 )
 def test_compat_fallback(code, expected):
     assert compat.language_fallback(code) == expected
@@ -158,7 +162,9 @@ def test_compat_unknown_codes_and_redirection(tmp_path, monkeypatch):
         compat.Pyphen(lang="xx")
     with pytest.raises(KeyError):
         compat.Pyphen()
-    assert compat.LANGUAGES["de_DE"] == "builtin:German_1996"
+    # Pyphen's names, each to a dictionary that Pyphen(filename=...) takes.
+    assert {"nl_NL", "hu_HU", "sr_Latn", "sr", "nl", "hu"} <= set(compat.LANGUAGES)
+    assert compat.Pyphen(filename=compat.LANGUAGES["de"]).inserted("Silbentrennung") == "Sil-ben-tren-nung"
     # A program may redirect a code to a dictionary file of its own.
     dic = tmp_path / "hyph_xx.dic"
     dic.write_text("UTF-8\n% a comment\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n" + FIXTURE_PATTERNS, encoding="utf-8")
@@ -169,10 +175,36 @@ def test_compat_unknown_codes_and_redirection(tmp_path, monkeypatch):
     latin1 = tmp_path / "latin1.dic"
     latin1.write_bytes("ISO8859-1\n1\xe91\n".encode("latin-1"))
     assert compat.Pyphen(filename=str(latin1), left=1, right=1).inserted("aéa") == "a-é-a"
+    # Non-standard rules change the spelling, as Pyphen shows them.
     rules = tmp_path / "rules.dic"
-    rules.write_text("UTF-8\nc1k/k=k,1,1\n", encoding="utf-8")
-    with pytest.raises(ValueError, match="non-standard"):
-        compat.Pyphen(filename=str(rules))
+    rules.write_text("UTF-8\nc1k/k=k,1,2\n", encoding="utf-8")
+    ck = compat.Pyphen(filename=str(rules), left=1, right=1)
+    assert ck.inserted("backe") == "bak-ke"
+    assert [(int(p), p.data) for p in ck.positions("backe")] == [(3, ("k=k", -1, 2))]
+    assert list(ck.iterate("BACKE")) == [("BAK", "KE")]
+    damaged = tmp_path / "damaged.dic"
+    damaged.write_text("UTF-8\nc1k/k=k,1,5\n", encoding="utf-8")
+    with pytest.raises(ValueError, match="dictionary line 2: a change outside its pattern"):
+        compat.Pyphen(filename=str(damaged))
+
+
+@pytest.mark.skipif(not os.path.exists("/usr/share/hyphen/hyph_hu_HU.dic"), reason="hyphen-hu")
+def test_compat_hungarian_changes_as_pyphen():
+    dic = compat.Pyphen(lang="hu", left=1, right=1)
+    assert tuple(dic.iterate("kulissza")) == (("kulisz", "sza"), ("ku", "lissza"))
+    assert dic.inserted("kulissza") == "ku-lisz-sza"
+    assert tuple(dic.iterate("KULISSZA")) == (("KULISZ", "SZA"), ("KU", "LISSZA"))
+    assert dic.inserted("KULISSZA") == "KU-LISZ-SZA"
+    assert compat.Pyphen(lang="hu").inserted("asszonnyal") == "asz-szony-nyal"
+
+
+@pytest.mark.skipif(not os.path.exists("/usr/share/hyphen/hyph_nl_NL.dic"), reason="hyphen-nl")
+def test_compat_personal_dictionary_and_filename(monkeypatch):
+    word = "autobandventieldopje"
+    assert compat.Pyphen(lang="fr").inserted(word) != "au-to-band-ven-tiel-dop-je"
+    monkeypatch.setitem(compat.LANGUAGES, "fr", compat.LANGUAGES["nl_NL"])
+    assert compat.Pyphen(lang="fr").inserted(word) == "au-to-band-ven-tiel-dop-je"
+    assert compat.Pyphen(filename=compat.LANGUAGES["nl_NL"]).inserted(word) == "au-to-band-ven-tiel-dop-je"
 
 
 def test_compat_agrees_with_the_pure_python_hyphenator(tmp_path):
@@ -347,4 +379,4 @@ def test_language_tags_and_forgotten_capitals():
     assert texthyphenation.find_language("Deutsch") == "German_1996"
     tr = Hyphenator("tr")
     assert tr.hyphenate("İNGİLİZCE") == ["İN", "Gİ", "LİZ", "CE"]
-    assert compat.Pyphen(lang="tr", left=2, right=2).inserted("İstanbul") == "İs-tan-bul"
+    assert compat.Pyphen(filename="builtin:Turkish", left=2, right=2).inserted("İstanbul") == "İs-tan-bul"
