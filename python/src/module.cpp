@@ -8,10 +8,10 @@
 #include <Text/Hyphenation/detail/Language.hpp>
 #include <exception>
 #include <optional>
-#include <tuple>
 #include <span>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -357,8 +357,8 @@ PYBIND11_MODULE(_texthyphenation, m) {
             [](const Dictionary& d, const std::string& word, int left, int right) {
                 // (position, change start, change length, before, after), in
                 // characters of the word.
-                std::vector<std::tuple<std::size_t, std::size_t, std::size_t, std::string,
-                                       std::string>>
+                std::vector<
+                    std::tuple<std::size_t, std::size_t, std::size_t, std::string, std::string>>
                     out;
                 auto chars = [&](std::size_t bytes) {
                     std::size_t n = 0;
@@ -376,10 +376,10 @@ PYBIND11_MODULE(_texthyphenation, m) {
                 return out;
             },
             py::arg("word"), py::arg("left") = 0, py::arg("right") = 0)
-        .def("hyphenated", [](const Dictionary& d, const std::string& word,
-                              const std::string& separator) {
-            return dictionaryHyphenated(d, word, separator);
-        });
+        .def("hyphenated",
+             [](const Dictionary& d, const std::string& word, const std::string& separator) {
+                 return dictionaryHyphenated(d, word, separator);
+             });
 
     py::class_<PyHyphenator>(m, "Hyphenator")
         .def(
