@@ -424,9 +424,21 @@ void runLevel(const DictionaryLevel& level, bool bytes, std::u32string_view word
     for (std::size_t k = 0; k < n; ++k) {
         start[k] = symbols.size();
         if (bytes) {
-            std::string one;
-            appendUtf8(one, word[from + k]);
-            for (char c : one) symbols += char32_t(static_cast<unsigned char>(c));
+            const char32_t c = word[from + k];
+            if (c < 0x80) {
+                symbols += c;
+            } else if (c < 0x800) {
+                symbols += char32_t(0xC0 | (c >> 6));
+                symbols += char32_t(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                symbols += char32_t(0xE0 | (c >> 12));
+                symbols += char32_t(0x80 | ((c >> 6) & 0x3F));
+                symbols += char32_t(0x80 | (c & 0x3F));
+            } else {
+                std::string one;
+                appendUtf8(one, c);
+                for (char b : one) symbols += char32_t(static_cast<unsigned char>(b));
+            }
         } else {
             symbols += word[from + k];
         }
@@ -517,6 +529,12 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
     {
         std::vector<std::pair<std::size_t, std::size_t>> parts{{0, n}};
         std::vector<Boundary> scratch(n + 1);
+        // The first level that libhyphen makes for a file without one
+        // breaks only next to its separators.
+        if (d.defaultFirstLevel && std::none_of(word.begin(), word.end(), [](char32_t c) {
+                return c == U'-' || c == U'\'' || c == 0x2013 || c == 0x2019;
+            }))
+            parts.clear();
         while (!parts.empty()) {
             const auto [from, to] = parts.back();
             parts.pop_back();
