@@ -78,6 +78,13 @@ grep -q 'hy<SEP>phen\xc2\xad' "$tmp/text.out" && fail "a marked word is hyphenat
 "$tool" -l en-us <"$tmp/text" >"$tmp/text.shy"
 grep -q $'Hy\xc2\xadphen\xc2\xadation of' "$tmp/text.shy" || fail "text mode default separator is U+00AD"
 expect_eq "empty input" "" "$("$tool" -l en </dev/null)"
+# An output that is no regular file is written, not replaced.
+mkfifo "$tmp/pipe"
+cat "$tmp/pipe" >"$tmp/from-pipe" &
+"$tool" -l en-us -o "$tmp/pipe" hyphenation
+wait
+expect_eq "output to a pipe" "hy-phen-ation" "$(cat "$tmp/from-pipe")"
+[ -p "$tmp/pipe" ] || fail "the pipe was replaced by a file"
 
 # Running-text controls.
 expect_eq "urls, mails, paths, identifiers" \

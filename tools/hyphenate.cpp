@@ -145,8 +145,22 @@ class Output {
         }
     }
 
-    /// From now on, writes go to a temporary file beside `path`.
+    /// From now on, writes go to a temporary file beside `path`; to `path`
+    /// itself where it is no regular file (/dev/null, a pipe, a terminal),
+    /// which renaming would replace.
     void toFile(const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd_ < 0) {
+                const int error = errno;
+                fd_ = 1;
+                throw IoError{"cannot write " + path + ": " + std::strerror(error)};
+            }
+            direct_ = true;
+            target_ = path;
+            return;
+        }
         temporary_ = path + ".XXXXXX";
         fd_ = ::mkstemp(temporary_.data());
         if (fd_ < 0) {
@@ -175,6 +189,15 @@ class Output {
     /// Writes what is buffered and, for a file, puts it in place.
     void finish() {
         flush();
+        if (direct_) {
+            direct_ = false;
+            if (::close(fd_) != 0) {
+                const int error = errno;
+                fd_ = -1;
+                throw IoError{"cannot write " + target_ + ": " + std::strerror(error)};
+            }
+            return;
+        }
         if (temporary_.empty()) return;
         if (::close(fd_) != 0 || ::rename(temporary_.c_str(), target_.c_str()) != 0) {
             const int error = errno;
@@ -198,6 +221,7 @@ class Output {
         }
     }
     std::string buffer_;
+    bool direct_ = false;  // writing to a file that is no regular file
     int fd_ = 1;
     std::string temporary_, target_;
 };

@@ -524,11 +524,15 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
     // The first level: the compound boundaries. Each part between them is
     // read by the first level again, as a word of its own, until no part
     // divides further.
-    std::vector<Boundary> first(n + 1);
-    std::vector<std::size_t> bounds;  // boundaries j (1..n-1) of the first level
+    // Buffers reused from word to word.
+    thread_local std::vector<Boundary> first, scratch, all;
+    thread_local std::vector<std::size_t> bounds, edges;  // bounds: of the first level
+    thread_local std::vector<std::pair<std::size_t, std::size_t>> parts;
+    first.assign(n + 1, Boundary{});
+    bounds.clear();
     {
-        std::vector<std::pair<std::size_t, std::size_t>> parts{{0, n}};
-        std::vector<Boundary> scratch(n + 1);
+        parts.assign(1, {0, n});
+        scratch.assign(n + 1, Boundary{});
         // The first level that libhyphen makes for a file without one
         // breaks only next to its separators.
         if (d.defaultFirstLevel && std::none_of(word.begin(), word.end(), [](char32_t c) {
@@ -575,7 +579,7 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
     const auto rightOf = [&](std::size_t to, std::size_t count) {
         return to == n ? (count > trailingDigits ? count - trailingDigits : 0) : count;
     };
-    std::vector<Boundary> all(n + 1);
+    all.assign(n + 1, Boundary{});
     auto minimumsAllow = [&](std::size_t j, const Boundary& b, std::size_t from, std::size_t to,
                              std::size_t left, std::size_t right, bool firstByteRule) {
         std::size_t before = leftOf(from, j - from), afterCount = rightOf(to, to - j);
@@ -607,7 +611,7 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
     } else {
         // Each part between compound boundaries on its own; a part's right
         // end keeps two characters at least.
-        std::vector<std::size_t> edges{0};
+        edges.assign(1, 0);
         edges.insert(edges.end(), bounds.begin(), bounds.end());
         edges.push_back(n);
         for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
@@ -631,10 +635,8 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
         }
     }
     // No break next to an entry of the first level's NOHYPHEN.
-    std::vector<std::u32string_view> blocked;
-    for (const std::u32string& s : d.first.noHyphen) blocked.push_back(s);
     std::erase_if(cuts, [&](const Cut& c) {
-        for (std::u32string_view s : blocked) {
+        for (std::u32string_view s : d.first.noHyphen) {
             if (s.empty()) continue;
             if (c.position >= s.size() && word.substr(c.position - s.size(), s.size()) == s)
                 return true;
@@ -658,16 +660,18 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
 
 std::vector<DictionaryBreak> dictionaryBreaks(const Dictionary& d, std::string_view word,
                                               const DictionaryMinimums& minimums) {
-    const std::u32string w = decodeUtf8(word);
-    // Byte offsets of each character.
-    std::vector<std::size_t> at(w.size() + 1, 0);
-    for (std::size_t k = 0, b = 0; k < w.size(); ++k) {
-        at[k] = b;
-        std::string one;
-        appendUtf8(one, w[k]);
-        b += one.size();
-        at[k + 1] = b;
+    thread_local std::u32string w;
+    thread_local std::vector<std::size_t> at;  // byte offset of each character
+    w.clear();
+    at.clear();
+    for (std::size_t b = 0; b < word.size();) {
+        char32_t c;
+        at.push_back(b);
+        b += detail::decodeOne(reinterpret_cast<const unsigned char*>(word.data()), word.size(), b,
+                               c);
+        w += c;
     }
+    at.push_back(word.size());
     std::vector<DictionaryBreak> out;
     for (const Cut& c : cutsOf(d.rep(), w, minimums)) {
         DictionaryBreak b;
