@@ -118,5 +118,7 @@ int main(int argc, char** argv) {
     }
     std::cout << words << " words, " << differences << " differences\n";
     hnj_hyphen_free(theirs);
+    iconv_close(to);
+    iconv_close(from);
     return differences == 0 ? 0 : 1;
 }
