@@ -106,6 +106,16 @@ TEST(DictionaryTest, TheAutomatonAndTheMinimums) {
     EXPECT_EQ(d.charset(), "UTF-8");
 }
 
+TEST(DictionaryTest, RunningTextOverADictionary) {
+    // The running-text rules; a break that changes the spelling stands
+    // unchanged where the word divides.
+    const TextRules rules = dictionaryTextRules(readDictionary(kHungarian));
+    EXPECT_EQ(hyphenateText(rules, "Az asszonnyal, ASSZONNYAL: https://x.hu/asszonnyal",
+                            {.separator = "|"}),
+              "Az as|szon|nyal, AS|SZON|NYAL: https://x.hu/asszonnyal");
+    EXPECT_TRUE(rules.isLetter(U'A') && rules.isLetter(U'z') && !rules.isLetter(U'1'));
+}
+
 TEST(DictionaryTest, DamagedFilesNameTheLine) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"", "dictionary line 1: no charset"},

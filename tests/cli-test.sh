@@ -78,6 +78,16 @@ grep -q 'hy<SEP>phen\xc2\xad' "$tmp/text.out" && fail "a marked word is hyphenat
 "$tool" -l en-us <"$tmp/text" >"$tmp/text.shy"
 grep -q $'Hy\xc2\xadphen\xc2\xadation of' "$tmp/text.shy" || fail "text mode default separator is U+00AD"
 expect_eq "empty input" "" "$("$tool" -l en </dev/null)"
+# An office suite's dictionary: words with their changes, text without.
+printf 'UTF-8\nLEFTHYPHENMIN 2\nRIGHTHYPHENMIN 2\n.as3szon/sz=sz,2,3\nn1nyal./ny=ny,1,3\n' >"$tmp/hu.dic"
+expect_eq "dictionary words" "asz-szony-nyal ASZ=SZONY=NYAL" \
+    "$("$tool" --dictionary "$tmp/hu.dic" asszonnyal | tr '\n' ' ')$("$tool" --dictionary "$tmp/hu.dic" -s = ASSZONNYAL)"
+expect_eq "dictionary text" "Az as|szon|nyal." \
+    "$(printf 'Az asszonnyal.' | "$tool" --dictionary "$tmp/hu.dic" -s '|')"
+printf 'UTF-8\nab1c/x=y,5,5\n' >"$tmp/bad.dic"
+"$tool" --dictionary "$tmp/bad.dic" word 2>"$tmp/bad.err"; rc=$?
+expect_eq "damaged dictionary" "1 hyphenate: $tmp/bad.dic: dictionary line 2: a change outside its pattern" \
+    "$rc $(cat "$tmp/bad.err")"
 # An output that is no regular file is written, not replaced.
 mkfifo "$tmp/pipe"
 cat "$tmp/pipe" >"$tmp/from-pipe" &

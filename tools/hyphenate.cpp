@@ -66,10 +66,12 @@ constexpr std::string_view kUsage =
     "      --right-min N     least number of characters after the last break\n"
     "                        (N >= 0)\n"
     "  -e, --explain         show why each word breaks where it does\n"
-    "      --dictionary FILE hyphenate WORDs or --words lines with an office suite's\n"
-    "                        hyphenation dictionary (libhyphen's .dic, as LibreOffice\n"
-    "                        and Pyphen read it) instead of -l: a break that changes\n"
-    "                        the spelling is written changed (asz-szony-nyal)\n"
+    "      --dictionary FILE hyphenate with an office suite's hyphenation dictionary\n"
+    "                        (libhyphen's .dic, as LibreOffice and Pyphen read it)\n"
+    "                        instead of -l: WORDs and --words lines are written with\n"
+    "                        the changes of spelling of their breaks (asz-szony-nyal);\n"
+    "                        in text mode a separator cannot change letters, so such a\n"
+    "                        break stands unchanged where the word divides\n"
     "\n"
     "text and HTML mode:\n"
     "      --html            the input is an HTML or XHTML document: only its text\n"
@@ -651,8 +653,7 @@ int run(int argc, char** argv) {
     if (dictionaryFile) {
         // An office suite's dictionary: words, each written with the
         // changes of spelling that its breaks make.
-        if (explainMode || (!words && operands.empty()))
-            throw UsageError{"--dictionary hyphenates words (WORDs or --words)"};
+        if (explainMode) throw UsageError{"--dictionary takes no --explain"};
         if (!operands.empty() && !inputs.empty())
             throw UsageError{"give WORDs or -i FILEs, not both"};
         Dictionary d;
@@ -664,6 +665,17 @@ int run(int argc, char** argv) {
         DictionaryMinimums m;
         m.left = int(std::min<std::int64_t>(leftMin.value_or(0), 1000));
         m.right = int(std::min<std::int64_t>(rightMin.value_or(0), 1000));
+        if (!words && operands.empty()) {
+            // Running text: a separator cannot change letters, so a break
+            // that changes the spelling stands unchanged where the word divides.
+            text.separator = separator.value_or("\u00AD");
+            TextStream stream(dictionaryTextRules(d, m), text,
+                              [&](std::string_view part) { out.write(part); });
+            Inputs(inputs).forEach([&](std::string_view chunk) { stream.write(chunk); },
+                                   [&] { stream.finish(); });
+            out.finish();
+            return 0;
+        }
         const std::string sep = separator.value_or("-");
         auto one = [&](std::string_view w) {
             out.write(dictionaryHyphenated(d, w, sep, m));

@@ -15,6 +15,7 @@
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/Ascii.hpp"
+#include "Text/Hyphenation/detail/RunningText.hpp"
 #include "Text/Hyphenation/detail/SimpleLowerCase.hpp"
 #include "Text/Hyphenation/detail/Text.hpp"
 
@@ -60,6 +61,7 @@ struct DictionaryRep {
     bool changes = false;
     bool defaultFirstLevel = false;
     DictionaryLevel first, second;
+    std::u32string letters;  // every letter of the patterns, ascending
 };
 
 }  // namespace detail
@@ -365,6 +367,9 @@ Dictionary readDictionary(std::string_view bytes) {
         } else {
             const std::u32string_view pattern = t.substr(0, t.find_first_of(U" \t"));
             addPattern(levels.back(), pattern, n + 1, rep->utf8);
+            const std::u32string_view body = pattern.substr(0, pattern.find(U'/'));
+            for (char32_t c : rep->utf8 ? decodeUtf8(textOf(body, true)) : std::u32string(body))
+                if (!isDigit(c) && c != U'.') rep->letters += c;
         }
     }
     if (!compoundLeftSet) rep->compoundLeftMin = leftSet && rep->leftMin > 0 ? rep->leftMin : 3;
@@ -382,6 +387,8 @@ Dictionary readDictionary(std::string_view bytes) {
         compound.noHyphen = {symbols(U"'"), symbols(U"\u2013"), symbols(U"\u2019")};
         levels.insert(levels.begin(), std::move(compound));
     }
+    std::sort(rep->letters.begin(), rep->letters.end());
+    rep->letters.erase(std::unique(rep->letters.begin(), rep->letters.end()), rep->letters.end());
     rep->first = std::move(levels[0]);
     rep->second = std::move(levels[1]);  // a third level and more are not read
     for (detail::DictionaryLevel* level : {&rep->first, &rep->second}) {
@@ -688,6 +695,33 @@ std::vector<DictionaryBreak> dictionaryBreaks(const Dictionary& d, std::string_v
         out.push_back(std::move(b));
     }
     return out;
+}
+
+TextRules dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& minimums) {
+    // The letters of the patterns and every capital that lowers to one.
+    std::u32string letters = d.rep().letters;
+    for (char32_t c = 0; c < 0x20000; ++c) {
+        const char32_t lower = detail::simpleLowerCase(c);
+        if (lower != c && std::binary_search(d.rep().letters.begin(), d.rep().letters.end(), lower))
+            letters += c;
+    }
+    Hyphenator lowerCase([](char32_t c) { return detail::simpleLowerCase(c); }, Patterns(),
+                         Exceptions(), 1, 1);
+    auto rep = std::make_shared<detail::TextRulesRep>(*detail::makeRules(lowerCase, letters));
+    rep->breaks = [d, minimums](std::u32string_view word, std::vector<std::size_t>& out) {
+        out.clear();
+        std::string lowered;
+        std::vector<std::size_t> at;  // byte offset of each character
+        for (char32_t c : word) {
+            at.push_back(lowered.size());
+            appendUtf8(lowered, detail::simpleLowerCase(c));
+        }
+        at.push_back(lowered.size());
+        for (const DictionaryBreak& b : dictionaryBreaks(d, lowered, minimums))
+            out.push_back(
+                std::size_t(std::lower_bound(at.begin(), at.end(), b.position) - at.begin()));
+    };
+    return detail::TextRulesAccess::make(std::move(rep));
 }
 
 std::vector<std::string> dictionaryPieces(const Dictionary& d, std::string_view word,

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "Text/Hyphenation/Export.hpp"
+#include "Text/Hyphenation/RunningText.hpp"
 
 namespace Text::Hyphenation {
 
@@ -125,6 +126,14 @@ struct DictionaryBreak {
 /// `word`.
 [[nodiscard]] TEXT_HYPHENATION_API std::vector<std::string> dictionaryPieces(
     const Dictionary& d, std::string_view word, const DictionaryMinimums& minimums = {});
+
+/// The rules of running text (RunningText.hpp) over a dictionary: words are
+/// runs of the letters of its patterns (and their capitals), hyphenated as
+/// `dictionaryBreaks` gives them, in lower case. A break that changes the
+/// spelling stands where the word divides, unchanged: a separator in running
+/// text cannot change letters.
+[[nodiscard]] TEXT_HYPHENATION_API TextRules
+dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& minimums = {});
 
 /// `word` with `separator` between the pieces of `dictionaryPieces`:
 /// "asz-szony-nyal".

@@ -159,6 +159,16 @@ void TokenBreaker::breaks(std::span<const RunChar> token, std::vector<std::size_
     }
 }
 
+// The breaks of `word` by `rules`: their own function's, else their
+// hyphenator's.
+void wordBreaks(const TextRulesRep& rules, std::u32string_view word,
+                std::vector<std::size_t>& out) {
+    if (rules.breaks)
+        rules.breaks(word, out);
+    else
+        hyphenationPoints(rules.hyphenator, word, out);
+}
+
 void TokenBreaker::compound(std::span<const RunChar> chars, const std::uint8_t* flags,
                             std::vector<std::size_t>& out) {
     // Left as its author marked it, or across markup, languages or locked text.
@@ -211,7 +221,7 @@ void TokenBreaker::compound(std::span<const RunChar> chars, const std::uint8_t* 
             }
             continue;
         }
-        hyphenationPoints(rules->hyphenator, word_, points_);
+        wordBreaks(*rules, word_, points_);
         for (std::size_t j : points_)
             if (j > 0 && j < part.size() && !afterHyphen(j))  // never at an edge
                 out.push_back(part[j].begin);
@@ -222,7 +232,7 @@ std::uint32_t TokenBreaker::cachedBreaks(const TextRulesRep* rules) {
     // Short texts need no cache: it is made once a text has shown many words.
     if (cache_.empty()) {
         if (++uncached_ < kUncachedWords) {
-            hyphenationPoints(rules->hyphenator, word_, points_);
+            wordBreaks(*rules, word_, points_);
             std::uint32_t mask = 0;
             for (std::size_t j : points_)
                 if (j < word_.size()) mask |= 1U << j;
@@ -236,7 +246,7 @@ std::uint32_t TokenBreaker::cachedBreaks(const TextRulesRep* rules) {
     if (slot.rules == rules && slot.length == word_.size() &&
         std::equal(word_.begin(), word_.end(), slot.letters))
         return slot.breaks;
-    hyphenationPoints(rules->hyphenator, word_, points_);
+    wordBreaks(*rules, word_, points_);
     std::uint32_t mask = 0;
     for (std::size_t j : points_)
         if (j < word_.size()) mask |= 1U << j;  // j == size (a break at the edge) is never written
@@ -298,7 +308,7 @@ std::size_t decodeMarkupChar(const unsigned char* bytes, std::size_t size, std::
 
 /// The rules' letter table, with the case of each letter.
 std::shared_ptr<const TextRulesRep> makeRules(Hyphenator h, std::u32string_view letters) {
-    auto rep = std::make_shared<TextRulesRep>(TextRulesRep{std::move(h), {}, {}});
+    auto rep = std::make_shared<TextRulesRep>(TextRulesRep{std::move(h), {}, {}, {}});
     rep->direct.assign(TextRulesRep::kDirect, 0);
     std::vector<std::pair<char32_t, std::uint8_t>> others;
     auto mark = [&](char32_t c, std::uint8_t f) {

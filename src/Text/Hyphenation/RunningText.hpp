@@ -57,6 +57,7 @@ namespace Text::Hyphenation {
 namespace detail {
 struct TextRulesRep;
 class TokenWriter;
+struct TextRulesAccess;
 }  // namespace detail
 
 /// Which words the case of their letters keeps from being hyphenated.
@@ -109,6 +110,8 @@ class TEXT_HYPHENATION_API TextRules {
     [[nodiscard]] const detail::TextRulesRep& rep() const noexcept { return *rep_; }
 
   private:
+    friend struct detail::TextRulesAccess;
+    TextRules() = default;
     std::shared_ptr<const detail::TextRulesRep> rep_;
 };
 

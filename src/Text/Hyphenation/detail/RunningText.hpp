@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -30,12 +31,28 @@ enum CharFlags : std::uint8_t {
 
 struct TextRulesRep {
     Hyphenator hyphenator;
+    /// Where set, the breaks of a word (its positions, into `out`) in place
+    /// of the hyphenator's: rules over a dictionary of the office suites.
+    std::function<void(std::u32string_view, std::vector<std::size_t>&)> breaks;
     static constexpr char32_t kDirect = 0x3000;  // Latin, Greek, Cyrillic, Indic scripts: one load
     std::vector<std::uint8_t> direct = std::vector<std::uint8_t>(kDirect, 0);
     std::vector<std::pair<char32_t, std::uint8_t>> others;  // sorted by code point
 
     [[nodiscard]] std::uint8_t flags(char32_t c) const noexcept;
 };
+
+/// Makes text rules around a prepared representation.
+struct TextRulesAccess {
+    [[nodiscard]] static TextRules make(std::shared_ptr<const TextRulesRep> rep) {
+        TextRules rules;
+        rules.rep_ = std::move(rep);
+        return rules;
+    }
+};
+
+/// The rules of `h` whose words are the runs of `letters`.
+[[nodiscard]] std::shared_ptr<const TextRulesRep> makeRules(Hyphenator h,
+                                                            std::u32string_view letters);
 
 /// One character of running text.
 struct RunChar {
