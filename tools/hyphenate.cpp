@@ -269,6 +269,27 @@ class Inputs {
         }
     }
 
+    /// Calls `line(text)` for each line of each input (without its "\n"; a
+    /// last line without one only where it is not empty).
+    template <class Line>
+    void forEachLine(Line&& line) const {
+        std::string pending;
+        forEach(
+            [&](std::string_view chunk) {
+                for (std::size_t lf; (lf = chunk.find('\n')) != std::string_view::npos;) {
+                    pending.append(chunk.substr(0, lf));
+                    line(std::string_view(pending));
+                    pending.clear();
+                    chunk.remove_prefix(lf + 1);
+                }
+                pending.append(chunk);
+            },
+            [&] {
+                if (!pending.empty()) line(std::string_view(pending));
+                pending.clear();
+            });
+    }
+
   private:
     std::vector<std::string> names_;
 };
@@ -684,21 +705,7 @@ int run(int argc, char** argv) {
         if (!operands.empty()) {
             for (const std::string& w : operands) one(w);
         } else {
-            std::string line;
-            Inputs(inputs).forEach(
-                [&](std::string_view chunk) {
-                    for (std::size_t lf; (lf = chunk.find('\n')) != std::string_view::npos;) {
-                        line.append(chunk.substr(0, lf));
-                        one(line);
-                        line.clear();
-                        chunk.remove_prefix(lf + 1);
-                    }
-                    line.append(chunk);
-                },
-                [&] {
-                    if (!line.empty()) one(line);
-                    line.clear();
-                });
+            Inputs(inputs).forEachLine(one);
         }
         out.finish();
         return 0;
@@ -737,21 +744,7 @@ int run(int argc, char** argv) {
         if (!operands.empty()) {
             for (const std::string& w : operands) explainWords(w);
         } else {
-            std::string line;
-            Inputs(inputs).forEach(
-                [&](std::string_view chunk) {
-                    for (std::size_t lf; (lf = chunk.find('\n')) != std::string_view::npos;) {
-                        line.append(chunk.substr(0, lf));
-                        explainWords(line);
-                        line.clear();
-                        chunk.remove_prefix(lf + 1);
-                    }
-                    line.append(chunk);
-                },
-                [&] {
-                    explainWords(line);
-                    line.clear();
-                });
+            Inputs(inputs).forEachLine(explainWords);
         }
         out.finish();
         return 0;
