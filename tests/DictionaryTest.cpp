@@ -98,6 +98,11 @@ TEST(DictionaryTest, TheAutomatonAndTheMinimums) {
     };
     for (const auto& [file, word, expected] : cases)
         EXPECT_EQ(hyphenated(file, word), expected) << file << word;
+    // A long line of a charset of two bytes a character, cut between them
+    // where libhyphen reads it in pieces.
+    std::string gb = "GB18030\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n%x";
+    for (int k = 0; k < 60; ++k) gb += "\xD6\xD0";
+    EXPECT_EQ(hyphenated(gb + "\n1b1\n", "abba"), "a=b=b=a");
     // hnj_hyphen_hyphenate3's minimums over the file's.
     EXPECT_EQ(hyphenated("UTF-8\n1b1\n", "abba", {.left = 1, .right = 1}), "a=b=b=a");
     const Dictionary d = readDictionary("UTF-8\n1b1\n");

@@ -138,12 +138,11 @@ class LineDecoder {
     }
     [[nodiscard]] bool utf8() const noexcept { return utf8_; }
 
-    /// `line` in UTF-8, or nothing where its bytes are not text in the charset.
+    /// `line` in UTF-8 (empty for a UTF-8 dictionary: the line is its own
+    /// text), or nothing where its bytes are not text in the charset.
     std::optional<std::string> operator()(std::string_view line) {
-        if (utf8_) {
-            if (!validUtf8(line)) return std::nullopt;
-            return std::string(line);
-        }
+        if (utf8_)
+            return validUtf8(line) ? std::optional<std::string>(std::string()) : std::nullopt;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         std::string out(line.size() * 4 + 8, '\0');
         char* in = const_cast<char*>(line.data());
@@ -321,14 +320,14 @@ Dictionary readDictionary(std::string_view bytes) {
     std::vector<std::pair<std::size_t, std::u32string>> pieces;  // line number, text
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const std::string_view line = lines[n];
-        if (!decode(line)) failAt(n + 1, "bytes that are not " + rep->charset + " text");
-        for (std::size_t at = 0; at < line.size(); at += kPiece) {
-            // A UTF-8 dictionary is read as bytes, as libhyphen reads it (a
-            // piece may cut a character); a legacy charset has one byte per
-            // character, read as the character.
-            const std::string_view piece = line.substr(at, kPiece);
-            pieces.emplace_back(n + 1, rep->utf8 ? symbolsOf(piece) : decodeUtf8(*decode(piece)));
-        }
+        const std::optional<std::string> utf8 = decode(line);
+        if (!utf8) failAt(n + 1, "bytes that are not " + rep->charset + " text");
+        // A UTF-8 dictionary is read as bytes, as libhyphen reads it (a piece
+        // may cut a character); a legacy charset as its characters, one byte
+        // each in the charsets of the dictionaries.
+        const std::u32string text = rep->utf8 ? symbolsOf(line) : decodeUtf8(*utf8);
+        for (std::size_t at = 0; at < text.size(); at += kPiece)
+            pieces.emplace_back(n + 1, text.substr(at, kPiece));
     }
     for (const auto& [lineNumber, text] : pieces) {
         const std::size_t n = lineNumber - 1;
