@@ -696,6 +696,27 @@ std::vector<DictionaryBreak> dictionaryBreaks(const Dictionary& d, std::string_v
     return out;
 }
 
+namespace {
+
+// `word` in lower case, as UTF-8 into `lowered`, with the offset there of
+// each character and of the end into `at`, for the breaks' byte positions.
+void lowerCased(std::u32string_view word, std::string& lowered, std::vector<std::size_t>& at) {
+    lowered.clear();
+    at.clear();
+    for (char32_t c : word) {
+        at.push_back(lowered.size());
+        appendUtf8(lowered, detail::simpleLowerCase(c));
+    }
+    at.push_back(lowered.size());
+}
+
+// The character at byte `byte` of a word that `lowerCased` wrote.
+std::size_t characterAt(const std::vector<std::size_t>& at, std::size_t byte) {
+    return std::size_t(std::lower_bound(at.begin(), at.end(), byte) - at.begin());
+}
+
+}  // namespace
+
 TextRules dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& minimums) {
     // The letters of the patterns and every capital that lowers to one.
     std::u32string letters = d.rep().letters;
@@ -709,16 +730,11 @@ TextRules dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& min
     auto rep = std::make_shared<detail::TextRulesRep>(*detail::makeRules(lowerCase, letters));
     rep->breaks = [d, minimums](std::u32string_view word, std::vector<std::size_t>& out) {
         out.clear();
-        std::string lowered;
-        std::vector<std::size_t> at;  // byte offset of each character
-        for (char32_t c : word) {
-            at.push_back(lowered.size());
-            appendUtf8(lowered, detail::simpleLowerCase(c));
-        }
-        at.push_back(lowered.size());
+        thread_local std::string lowered;  // reused from word to word
+        thread_local std::vector<std::size_t> at;
+        lowerCased(word, lowered, at);
         for (const DictionaryBreak& b : dictionaryBreaks(d, lowered, minimums))
-            out.push_back(
-                std::size_t(std::lower_bound(at.begin(), at.end(), b.position) - at.begin()));
+            out.push_back(characterAt(at, b.position));
     };
     return detail::TextRulesAccess::make(std::move(rep));
 }
@@ -728,18 +744,10 @@ std::vector<std::string> dictionaryPieces(const Dictionary& d, std::string_view 
     // Looked up in lower case; cut in the word's own characters; a change
     // takes the case of the letters it replaces.
     const std::u32string original = decodeUtf8(word);
-    std::u32string lower = original;
-    for (char32_t& c : lower) c = detail::simpleLowerCase(c);
-    std::vector<std::size_t> at(original.size() + 1, 0);  // byte offset in `lower`'s UTF-8
     std::string lowered;
-    for (std::size_t k = 0; k < lower.size(); ++k) {
-        at[k] = lowered.size();
-        appendUtf8(lowered, lower[k]);
-    }
-    at[lower.size()] = lowered.size();
-    auto charAt = [&](std::size_t byte) {
-        return std::size_t(std::lower_bound(at.begin(), at.end(), byte) - at.begin());
-    };
+    std::vector<std::size_t> at;
+    lowerCased(original, lowered, at);
+    auto charAt = [&](std::size_t byte) { return characterAt(at, byte); };
     // The case of a change's letter: that of the letter it replaces, else of
     // the word's nearest equal letter.
     auto cased = [&](const std::string& change, std::size_t from, std::size_t to) {
@@ -747,7 +755,7 @@ std::vector<std::string> dictionaryPieces(const Dictionary& d, std::string_view 
         for (char32_t& c : out) {
             std::size_t best = original.size();
             for (std::size_t k = 0; k < original.size(); ++k) {
-                if (lower[k] != c) continue;
+                if (detail::simpleLowerCase(original[k]) != c) continue;
                 const auto distance = [&](std::size_t x) {
                     return x < from ? from - x : x >= to ? x - to + 1 : 0;
                 };
