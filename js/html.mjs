@@ -5,8 +5,8 @@
 //
 //     import { hyphenateHtml } from 'text-hyphenation/html';
 //     const { document } = await hyphenateHtml('<p lang="de">Silbentrennung</p>');
-import { encode, engineOf, utf8At } from './lib/engine.mjs';
-import { Events, byteOffsets, walk } from './lib/walk.mjs';
+import { encode, engineOf, put, utf8At } from './lib/engine.mjs';
+import { Events, byteOffsets, walk, withSeparators } from './lib/walk.mjs';
 import { init, load } from './index.mjs';
 
 const XHTML = 'http://www.w3.org/1999/xhtml';
@@ -102,8 +102,7 @@ export async function hyphenateHtml(html, options = {}) {
     const map = byteOffsets(html);
     let parsed = html;
     let parsedMap = map;
-    const at = engine.alloc(bytes.length);
-    new Uint8Array(engine.memory.buffer, at, bytes.length).set(bytes);
+    const at = put(bytes);
     const flat = engine.html_flatten(at, bytes.length);
     if (flat !== 0) {
         parsed = utf8At(flat, bytes.length);
@@ -115,14 +114,5 @@ export async function hyphenateHtml(html, options = {}) {
     const { breaks, ...rest } = await walk(bytes, eventsOf(tree, parsed, parsedMap), options, load);
 
     // The separators, at the code units where the breaks' bytes begin.
-    const separator = options.separator ?? '\u00AD';
-    let out = '';
-    let from = 0;
-    let unit = 0;
-    for (const b of breaks) {
-        while (map[unit] < b) unit++;
-        out += html.slice(from, unit) + separator;
-        from = unit;
-    }
-    return { document: out + html.slice(from), ...rest };
+    return { document: withSeparators(html, map, breaks, options.separator ?? '\u00AD'), ...rest };
 }

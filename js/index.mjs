@@ -9,7 +9,7 @@ import {
     cString, encode, engineOf, failure, fetchBytes, fromUnits, gunzip, heap, init, languageIndex,
     put, putString, rulesOf, textArguments, u8, u16, u32, utf8At,
 } from './lib/engine.mjs';
-import { Events, byteOffsets, walk } from './lib/walk.mjs';
+import { Events, byteOffsets, walk, withSeparators } from './lib/walk.mjs';
 
 export { init };
 
@@ -281,7 +281,7 @@ export async function hyphenateElement(root, options = {}) {
         }
         if (node.nodeType === 3) {  // text
             const bytes = encode(node.data);
-            texts.push([node, length]);
+            texts.push([node, length, length + bytes.length]);
             events.text(length, length + bytes.length, node.data);
             parts.push(bytes);
             length += bytes.length;
@@ -304,20 +304,12 @@ export async function hyphenateElement(root, options = {}) {
     // Each text node's breaks, as offsets into its data.
     const separator = options.separator ?? '\u00AD';
     let b = 0;
-    for (const [node, start] of texts) {
-        const data = node.data;
-        const end = start + encode(data).length;
-        if (b >= breaks.length || breaks[b] >= end) continue;
-        const map = byteOffsets(data);
-        let out = '';
-        let from = 0;
-        let unit = 0;
-        for (; b < breaks.length && breaks[b] < end; b++) {
-            while (start + map[unit] < breaks[b]) unit++;
-            out += data.slice(from, unit) + separator;
-            from = unit;
-        }
-        node.data = out + data.slice(from);
+    for (const [node, start, end] of texts) {
+        const first = b;
+        while (b < breaks.length && breaks[b] < end) b++;
+        if (b > first)
+            node.data = withSeparators(node.data, byteOffsets(node.data), breaks, separator, start,
+                                       first, b);
     }
     return rest;
 }

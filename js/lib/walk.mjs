@@ -105,6 +105,24 @@ export async function walk(document, events, options, load) {
 }
 
 /**
+ * `text` with `separator` at the breaks `breaks[first..last)`, byte offsets
+ * of the engine's that `offset` puts at the start of `text`; `map` is
+ * `byteOffsets(text)`.
+ */
+export function withSeparators(text, map, breaks, separator, offset = 0, first = 0,
+                               last = breaks.length) {
+    let out = '';
+    let from = 0;
+    let unit = 0;
+    for (let b = first; b < last; b++) {
+        while (offset + map[unit] < breaks[b]) unit++;
+        out += text.slice(from, unit) + separator;
+        from = unit;
+    }
+    return out + text.slice(from);
+}
+
+/**
  * For each code unit of `text`, where its UTF-8 bytes begin, and one past
  * the end: the map from a string's offsets to the engine's.
  */
