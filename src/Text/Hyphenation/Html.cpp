@@ -5,11 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
-#include <map>
 #include <memory>
 #include <new>
-#include <span>
 #include <unordered_set>
 #include <utility>
 
