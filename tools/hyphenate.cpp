@@ -37,6 +37,7 @@ constexpr std::string_view kUsage =
     "       hyphenate -l LANG [options] [-i FILE]... [-o FILE]\n"
     "       hyphenate --html [-l LANG] [options] [FILE...] [-o FILE]\n"
     "       hyphenate --epub [-l LANG] [options] [BOOK] [-o FILE]\n"
+    "       hyphenate --width N [--justify] [-l LANG] [options] [-i FILE]... [-o FILE]\n"
     "\n"
     "Hyphenates each WORD (one output line each) or else the input: standard\n"
     "input, or the files of -i (text mode) or the FILEs (HTML mode) in order, as\n"
@@ -115,6 +116,36 @@ constexpr std::string_view kUsage =
     "      --no-skip-paths   hyphenate file paths too\n"
     "      --no-skip-identifiers\n"
     "                        hyphenate words with digits, underscores or camelCase\n"
+    "\n"
+    "reflowing text (--width):\n"
+    "      --width N         set the text in lines of N columns, paragraph by\n"
+    "                        paragraph (blank lines between them), as TeX breaks\n"
+    "                        a paragraph: the whole paragraph is weighed, and\n"
+    "                        words are hyphenated (with -l LANG or --dictionary)\n"
+    "                        only where that makes better lines. The indentation\n"
+    "                        of a paragraph's first and second line is kept; a\n"
+    "                        word wider than the line stands alone on its line\n"
+    "      --justify         stretch the spaces so that every line but a\n"
+    "                        paragraph's last is N columns wide\n"
+    "      --tolerance N     the worst badness of a line (default 10000)\n"
+    "      --pretolerance N  ... before hyphenating (default 100; -1: hyphenate at once)\n"
+    "      --hyphen-penalty N, --ex-hyphen-penalty N\n"
+    "                        the cost of a break in a word, and after an explicit\n"
+    "                        hyphen, dash or slash (default 50 each)\n"
+    "      --line-penalty N  added to each line's badness (default 10)\n"
+    "      --adj-demerits N  between a very loose and a decent line or worse (10000)\n"
+    "      --double-hyphen-demerits N\n"
+    "                        for two hyphenated lines in a row (default 10000)\n"
+    "      --final-hyphen-demerits N\n"
+    "                        for a hyphenated second-last line (default 5000)\n"
+    "      --looseness N     set each paragraph N lines longer (or shorter), if it can be\n"
+    "      --emergency-stretch C\n"
+    "                        stretch tried where no line fits (default 0)\n"
+    "      --space C, --stretch C, --shrink C\n"
+    "                        the space between words, how far it may stretch and\n"
+    "                        shrink (default 1, 0 and 0; with --justify, 1, 1, 0)\n"
+    "      --rightskip C     the stretch at each line's end (default 4; 0 with --justify)\n"
+    "                        (C in columns, decimals allowed: 0.5)\n"
     "\n"
     "      --list-languages  list the languages of this build: enumerator, affix,\n"
     "                        minimums, tags\n"
@@ -372,6 +403,36 @@ Language resolveLanguage(std::string_view name) {
     return *x;
 }
 
+// An office suite's dictionary, read from `file`.
+Dictionary loadDictionary(const std::string& file) {
+    try {
+        return readDictionaryFile(file);
+    } catch (const Error& e) {
+        throw IoError{file + ": " + e.what()};
+    }
+}
+
+// The minimums that --left-min and --right-min give a dictionary.
+DictionaryMinimums dictionaryMinimums(std::optional<std::int64_t> leftMin,
+                                      std::optional<std::int64_t> rightMin) {
+    DictionaryMinimums m;
+    m.left = int(std::min<std::int64_t>(leftMin.value_or(0), 1000));
+    m.right = int(std::min<std::int64_t>(rightMin.value_or(0), 1000));
+    return m;
+}
+
+// A language's running-text rules, with other minimums where given.
+TextRules textRules(Language language, std::optional<std::int64_t> leftMin,
+                    std::optional<std::int64_t> rightMin) {
+    const Hyphenator& shared = languageHyphenator(language);
+    if (!leftMin && !rightMin) return TextRules(shared, languageCharacters(language));
+    return TextRules(
+        Hyphenator(shared.hyphenatorChars(), shared.hyphenatorPatterns(),
+                   shared.hyphenatorExceptions(), leftMin.value_or(shared.hyphenatorLeftMin()),
+                   rightMin.value_or(shared.hyphenatorRightMin())),
+        languageCharacters(language));
+}
+
 std::int64_t parseInteger(std::string_view option, std::string_view text) {
     std::int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -387,6 +448,51 @@ std::int64_t parseCount(std::string_view option, std::string_view text) {
         throw UsageError{"invalid number for " + std::string(option) + ": '" + std::string(text) +
                          "' (it cannot be negative)"};
     return n;
+}
+
+// The value that `table` holds for `name`, or null.
+template <class T, std::size_t N>
+T* lookup(const std::pair<std::string_view, T*> (&table)[N], std::string_view name) {
+    for (const auto& [key, target] : table)
+        if (key == name) return target;
+    return nullptr;
+}
+
+// A parameter of the line breaker: an integer that fits TeX's.
+int parsePenalty(std::string_view option, std::string_view text) {
+    const std::int64_t n = parseInteger(option, text);
+    if (n < -1000000000 || n > 1000000000)
+        throw UsageError{"invalid number for " + std::string(option) + ": '" + std::string(text) +
+                         "' (it must lie within +-1000000000)"};
+    return int(n);
+}
+
+// A length in columns ("2", "0.5"), in whole units of 1/65,536 column,
+// rounded down.
+Scaled parseColumns(std::string_view option, std::string_view text) {
+    const std::size_t dot = text.find('.');
+    const std::string_view whole = text.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? "" : text.substr(dot + 1);
+    auto digits = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if ((whole.empty() && fraction.empty()) || !digits(whole) || !digits(fraction) ||
+        whole.size() > 5 || (dot != std::string_view::npos && fraction.empty() && whole.empty()))
+        throw UsageError{"invalid number of columns for " + std::string(option) + ": '" +
+                         std::string(text) + "'"};
+    std::int64_t columns = 0;
+    for (char c : whole) columns = columns * 10 + (c - '0');
+    // The fraction's first 17 digits decide its units exactly enough.
+    std::int64_t numerator = 0, denominator = 1;
+    for (std::size_t k = 0; k < fraction.size() && k < 17; ++k) {
+        numerator = numerator * 10 + (fraction[k] - '0');
+        denominator *= 10;
+    }
+    const std::int64_t units = columns * kColumn + (numerator * kColumn) / denominator;
+    if (units > (std::int64_t(1) << 30) - 1)
+        throw UsageError{"invalid number of columns for " + std::string(option) + ": '" +
+                         std::string(text) + "' (at most 16383.99)"};
+    return Scaled(units);
 }
 
 // A value from the input, fit for one line of a message: control characters
@@ -464,6 +570,25 @@ int run(int argc, char** argv) {
     TextOptions text;
     Markup markup = Markup::Detect;
     std::string encoding;
+    std::optional<std::int64_t> width;
+    WrapOptions wrap;
+    // The line breaker's parameters, by option.
+    const std::pair<std::string_view, int*> integerParameters[] = {
+        {"--tolerance", &wrap.breaking.tolerance},
+        {"--pretolerance", &wrap.breaking.pretolerance},
+        {"--hyphen-penalty", &wrap.hyphenPenalty},
+        {"--ex-hyphen-penalty", &wrap.exHyphenPenalty},
+        {"--line-penalty", &wrap.breaking.linePenalty},
+        {"--adj-demerits", &wrap.breaking.adjDemerits},
+        {"--double-hyphen-demerits", &wrap.breaking.doubleHyphenDemerits},
+        {"--final-hyphen-demerits", &wrap.breaking.finalHyphenDemerits},
+        {"--looseness", &wrap.breaking.looseness}};
+    const std::pair<std::string_view, Scaled*> lengthParameters[] = {
+        {"--emergency-stretch", &wrap.breaking.emergencyStretch},
+        {"--space", &wrap.space},
+        {"--stretch", &wrap.stretch},
+        {"--shrink", &wrap.shrink},
+        {"--rightskip", &wrap.rightSkipStretch}};
     std::vector<std::string> skipClasses, inputs, operands;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -543,6 +668,14 @@ int run(int argc, char** argv) {
                 throw UsageError{"invalid value for --markup: '" + how +
                                  "' (html, xhtml or detect)"};
             html = true;
+        } else if (name == "--width") {
+            width = parseCount(name, value());
+        } else if (flag("--justify")) {
+            wrap.justify = true;
+        } else if (int* parameter = lookup(integerParameters, name)) {
+            *parameter = parsePenalty(name, value());
+        } else if (Scaled* length = lookup(lengthParameters, name)) {
+            *length = parseColumns(name, value());
         } else if (flag("--skip-all-caps"))
             text.casePolicy = CasePolicy::SkipAllCaps;
         else if (flag("--skip-capitalised", "--skip-capitalized"))
@@ -671,21 +804,57 @@ int run(int argc, char** argv) {
             "this hyphenate was built without the HTML mode (TEXT_HYPHENATION_HTML=OFF)"};
 #endif
     }
+    if (width) {
+        // Reflowing: each paragraph (and the blank lines after it) set as
+        // it is complete.
+        if (words || explainMode || !operands.empty())
+            throw UsageError{
+                "--width reflows the input (standard input, or -i FILEs); it takes "
+                "no WORDs, --words or --explain"};
+        if (*width < 1 || *width > 16383)
+            throw UsageError{"invalid number for --width: '" + std::to_string(*width) +
+                             "' (1 to 16383 columns)"};
+        wrap.text = text;
+        std::optional<TextRules> rules;
+        if (dictionaryFile) {
+            const Dictionary d = loadDictionary(*dictionaryFile);
+            rules.emplace(dictionaryTextRules(d, dictionaryMinimums(leftMin, rightMin)));
+        } else if (languageName_) {
+            rules.emplace(textRules(resolveLanguage(*languageName_), leftMin, rightMin));
+        } else {
+            rules.emplace(Language::English_US);  // only to find the words: nothing is hyphenated
+            wrap.hyphenate = false;
+        }
+        std::string paragraph;
+        auto flush = [&] {
+            if (paragraph.empty()) return;
+            for (const std::string& line : wrapText(*rules, paragraph, int(*width), wrap).lines) {
+                out.write(line);
+                out.write("\n");
+            }
+            paragraph.clear();
+        };
+        Inputs(inputs).forEachLine([&](std::string_view line) {
+            if (line.find_first_not_of(" \t\r\f\v") == std::string_view::npos) {
+                flush();
+                out.write("\n");
+                return;
+            }
+            paragraph.append(line);
+            paragraph.push_back('\n');
+        });
+        flush();
+        out.finish();
+        return 0;
+    }
     if (dictionaryFile) {
         // An office suite's dictionary: words, each written with the
         // changes of spelling that its breaks make.
         if (explainMode) throw UsageError{"--dictionary takes no --explain"};
         if (!operands.empty() && !inputs.empty())
             throw UsageError{"give WORDs or -i FILEs, not both"};
-        Dictionary d;
-        try {
-            d = readDictionaryFile(*dictionaryFile);
-        } catch (const Error& e) {
-            throw IoError{*dictionaryFile + ": " + e.what()};
-        }
-        DictionaryMinimums m;
-        m.left = int(std::min<std::int64_t>(leftMin.value_or(0), 1000));
-        m.right = int(std::min<std::int64_t>(rightMin.value_or(0), 1000));
+        const Dictionary d = loadDictionary(*dictionaryFile);
+        const DictionaryMinimums m = dictionaryMinimums(leftMin, rightMin);
         if (!words && operands.empty()) {
             // Running text: a separator cannot change letters, so a break
             // that changes the spelling stands unchanged where the word divides.
@@ -712,15 +881,8 @@ int run(int argc, char** argv) {
     }
     if (!languageName_) throw UsageError{"no language given (-l LANG)"};
     if (!operands.empty() && !inputs.empty()) throw UsageError{"give WORDs or -i FILEs, not both"};
-    const Language language = resolveLanguage(*languageName_);
-    const Hyphenator& shared = languageHyphenator(language);
-    const Hyphenator h = (leftMin || rightMin)
-                             ? Hyphenator(shared.hyphenatorChars(), shared.hyphenatorPatterns(),
-                                          shared.hyphenatorExceptions(),
-                                          leftMin.value_or(shared.hyphenatorLeftMin()),
-                                          rightMin.value_or(shared.hyphenatorRightMin()))
-                             : shared;
-    const TextRules rules(h, languageCharacters(language));
+    const TextRules rules = textRules(resolveLanguage(*languageName_), leftMin, rightMin);
+    const Hyphenator& h = rules.hyphenator();
     const bool wordMode = words || !operands.empty();
     text.separator = separator.value_or(wordMode ? "-" : "\u00AD");
 

@@ -37,6 +37,11 @@
 //
 //     std::cout << describe(explain(en, U"hyphenation"));
 //
+// LINES AND PARAGRAPHS (Paragraph.hpp)
+//
+//     breakLines(items, {.hsize = 20 * kColumn});             // TeX's line breaks
+//     wrapText(TextRules(Language::English_US), text, 72);    // text in 72 columns
+//
 // Errors are raised as `Error` (a std::runtime_error) whose what() is the
 // exact message text. A C interface is in hyphenation.h.
 #pragma once
@@ -52,6 +57,7 @@
 #include "Text/Hyphenation/Hyphenator.hpp"
 #include "Text/Hyphenation/Language.hpp"
 #include "Text/Hyphenation/Packed.hpp"
+#include "Text/Hyphenation/Paragraph.hpp"
 #include "Text/Hyphenation/Pattern.hpp"
 #include "Text/Hyphenation/RunningText.hpp"
 #include "Text/Hyphenation/Scores.hpp"

@@ -122,8 +122,8 @@ bool TokenBreaker::leftWhole(std::span<const RunChar> t, const Seen& seen) const
     return false;
 }
 
-void TokenBreaker::breaks(std::span<const RunChar> token, std::vector<std::size_t>& out) {
-    if (token.size() > kLongestToken) return;
+bool TokenBreaker::breaks(std::span<const RunChar> token, std::vector<std::size_t>& out) {
+    if (token.size() > kLongestToken) return true;
     // One pass: the letter flags, and which skip rules can apply at all.
     flags_.resize(token.size());
     std::uint8_t any = 0;
@@ -141,7 +141,8 @@ void TokenBreaker::breaks(std::span<const RunChar> token, std::vector<std::size_
         }
     }
     seen.capital = (any & kCapital) != 0;
-    if ((any & kLetter) == 0 || leftWhole(token, seen)) return;
+    if ((any & kLetter) == 0) return false;
+    if (leftWhole(token, seen)) return true;
     // Compounds: maximal runs of letters, soft hyphens and explicit hyphens.
     auto wordish = [&](std::size_t k) {
         return (flags_[k] & kLetter) != 0 || token[k].cp == 0xAD || isExplicitHyphen(token[k].cp);
@@ -157,6 +158,7 @@ void TokenBreaker::breaks(std::span<const RunChar> token, std::vector<std::size_
         compound(token.subspan(k, end - k), flags_.data() + k, out);
         k = end;
     }
+    return false;
 }
 
 // The breaks of `word` by `rules`: their own function's, else their

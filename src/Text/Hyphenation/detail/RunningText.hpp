@@ -78,8 +78,10 @@ class TokenBreaker {
     explicit TokenBreaker(const TextOptions& options) : options_(options) {}
 
     /// Appends the source offsets of the breaks of `token` (a run of
-    /// characters without white space), ascending, to `out`.
-    void breaks(std::span<const RunChar> token, std::vector<std::size_t>& out);
+    /// characters without white space), ascending, to `out`. True when the
+    /// token is to be left whole (a URL, an address, a path, an identifier,
+    /// or too long).
+    bool breaks(std::span<const RunChar> token, std::vector<std::size_t>& out);
 
   private:
     // What one pass over a token saw: which skip rules can apply at all.

@@ -1,0 +1,910 @@
+// The paragraph breaker: TeX's choice of line breaks over a list of boxes,
+// glue and penalties, and plain text set in columns with it.
+#include "Text/Hyphenation/Paragraph.hpp"
+
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "Text/Hyphenation/Error.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
+#include "Text/Hyphenation/detail/RunningText.hpp"
+
+namespace Text::Hyphenation {
+namespace detail {
+namespace {
+
+constexpr int kInfBad = 10000;
+constexpr int kEjectPenalty = -kInfinitePenalty;
+// TeX's awful_bad is 2^30 - 1; totals here are 64-bit, so a paragraph may
+// pile up far more demerits than TeX could count.
+constexpr std::int64_t kAwfulBad = std::int64_t(1) << 60;
+constexpr int kMaxLine = INT_MAX;  // the line number of the list's head
+enum Fitness : std::uint8_t { kVeryLoose, kLoose, kDecent, kTight };
+
+// The widths summed over a stretch of items: natural width, stretch of each
+// order, shrink.
+using Widths = std::array<std::int64_t, 6>;
+
+Widths& operator+=(Widths& a, const Widths& b) {
+    for (std::size_t k = 0; k < a.size(); ++k) a[k] += b[k];
+    return a;
+}
+Widths& operator-=(Widths& a, const Widths& b) {
+    for (std::size_t k = 0; k < a.size(); ++k) a[k] -= b[k];
+    return a;
+}
+Widths operator-(Widths a, const Widths& b) { return a -= b; }
+
+// TeX's approximation of 100 (t/s)^3.
+int badness(std::int64_t t, std::int64_t s) {
+    if (t == 0) return 0;
+    if (s <= 0) return kInfBad;
+    std::int64_t r;
+    if (t <= 7230584)
+        r = (t * 297) / s;
+    else if (s >= 1663497)
+        r = t / (s / 297);
+    else
+        r = t;
+    if (r > 1290) return kInfBad;
+    return int((r * r * r + 0x20000) / 0x40000);
+}
+
+// Adds a glue's sizes to `w` (with `sign` -1, takes them away). Infinite
+// shrink in a paragraph counts as finite, as TeX makes it after its error.
+void addGlue(Widths& w, const Item& g, std::int64_t sign) {
+    w[0] += sign * g.width;
+    w[1 + std::size_t(g.stretchOrder)] += sign * g.stretch;
+    w[5] += sign * g.shrink;
+}
+
+// One run of the breaker over one paragraph: the active list of TeX's
+// algorithm as nodes in a pool, linked by index; index 0 is the list's head
+// (and its end), as TeX's `active` is both.
+class Breaker {
+  public:
+    Breaker(const std::vector<Item>& items, const BreakOptions& o) : items_(items), o_(o) {
+        const std::size_t n = items.size();
+        used_ = n > 0 && items[n - 1].kind == Item::Kind::Glue ? n - 1 : n;
+        closing_[0] = Item::penalty(kInfinitePenalty);
+        closing_[1] = Item::glue(o.parFillSkip);
+        length_ = used_ + 2;
+        Item left = Item::glue(o.leftSkip), right = Item::glue(o.rightSkip);
+        background_ = {};
+        addGlue(background_, left, 1);
+        addGlue(background_, right, 1);
+        if (o.parShape.empty()) {
+            if (o.hangIndent == 0) {
+                lastSpecialLine_ = 0;
+                secondWidth_ = o.hsize;
+                secondIndent_ = 0;
+            } else {
+                lastSpecialLine_ = std::abs(o.hangAfter);
+                const Scaled narrow = o.hsize - std::abs(o.hangIndent);
+                const Scaled indent = o.hangIndent >= 0 ? o.hangIndent : 0;
+                if (o.hangAfter < 0) {
+                    firstWidth_ = narrow;
+                    firstIndent_ = indent;
+                    secondWidth_ = o.hsize;
+                    secondIndent_ = 0;
+                } else {
+                    firstWidth_ = o.hsize;
+                    firstIndent_ = 0;
+                    secondWidth_ = narrow;
+                    secondIndent_ = indent;
+                }
+            }
+        } else {
+            lastSpecialLine_ = int(o.parShape.size()) - 1;
+            secondWidth_ = o.parShape.back().width;
+            secondIndent_ = o.parShape.back().indent;
+        }
+        easyLine_ = o.looseness == 0 ? lastSpecialLine_ : kMaxLine;
+    }
+
+    // Runs the passes from `first` (1: without hyphenation points, 2: with
+    // them); `onlyFirst` stops after a failed first pass.
+    bool run(int first, bool onlyFirst, BreakResult& result) {
+        int threshold = o_.pretolerance;
+        if (first == 1 && threshold >= 0) {
+            pass_ = 1;
+            secondPass_ = finalPass_ = false;
+        } else {
+            threshold = o_.tolerance;
+            pass_ = 2;
+            secondPass_ = true;
+            finalPass_ = o_.emergencyStretch <= 0;
+        }
+        for (;;) {
+            threshold_ = std::min(threshold, kInfBad);
+            if (tryPass(result)) return true;
+            if (!secondPass_) {
+                if (onlyFirst) return false;
+                threshold = o_.tolerance;
+                secondPass_ = true;
+                finalPass_ = o_.emergencyStretch <= 0;
+                pass_ = 2;
+            } else {
+                background_[1] += o_.emergencyStretch;
+                finalPass_ = true;
+                pass_ = 3;
+            }
+        }
+    }
+
+  private:
+    struct Node {
+        bool delta = false;
+        bool hyphenated = false;
+        std::uint8_t fitness = kDecent;
+        int line = 0;
+        std::int32_t passive = -1;  // the break it stands for; -1: the paragraph's start
+        std::int64_t total = 0;     // total demerits
+        Widths d{};                 // a delta node's differences
+        std::uint32_t next = 0;
+    };
+    struct Passive {
+        std::size_t at;     // the item broken at; length_ for the paragraph's end
+        std::int32_t prev;  // the break before, or -1
+    };
+
+    const Item& at(std::size_t i) const { return i < used_ ? items_[i] : closing_[i - used_]; }
+    bool present(const Item& it) const {
+        return !(it.kind == Item::Kind::Penalty && it.automatic && !secondPass_);
+    }
+
+    std::uint32_t node(const Node& n) {
+        if (!free_.empty()) {
+            const std::uint32_t k = free_.back();
+            free_.pop_back();
+            nodes_[k] = n;
+            return k;
+        }
+        nodes_.push_back(n);
+        return std::uint32_t(nodes_.size() - 1);
+    }
+    void release(std::uint32_t k) { free_.push_back(k); }
+    Node delta(const Widths& d) {
+        Node n;
+        n.delta = true;
+        n.d = d;
+        return n;
+    }
+
+    bool tryPass(BreakResult& result) {
+        nodes_.clear();
+        free_.clear();
+        passive_.clear();
+        nodes_.push_back(Node{});  // the head
+        nodes_[0].line = kMaxLine;
+        Node start;
+        start.line = 1;
+        nodes_[0].next = node(start);
+        activeWidth_ = background_;
+        minimalDemerits_.fill(kAwfulBad);
+        minimumDemerits_ = kAwfulBad;
+        bool afterBreakable = false;  // the item before can precede a break at glue
+        for (std::size_t i = 0; i < length_ && nodes_[0].next != 0; ++i) {
+            const Item& it = at(i);
+            switch (it.kind) {
+                case Item::Kind::Box:
+                    activeWidth_[0] += it.width;
+                    afterBreakable = true;
+                    break;
+                case Item::Kind::Glue:
+                    if (afterBreakable) tryBreak(0, false, i, 0);
+                    addGlue(activeWidth_, it, 1);
+                    afterBreakable = false;
+                    break;
+                case Item::Kind::Penalty:
+                    if (!present(it)) break;
+                    activeWidth_[0] += it.width;
+                    tryBreak(it.value, it.flagged, i, it.width);
+                    activeWidth_[0] -= it.width;
+                    afterBreakable = it.flagged;
+                    break;
+            }
+        }
+        if (nodes_[0].next == 0) return false;
+        tryBreak(kEjectPenalty, true, length_, 0);
+        if (nodes_[0].next == 0) return false;
+        // The active node with the fewest demerits.
+        std::uint32_t best = 0;
+        std::int64_t fewest = kAwfulBad;
+        for (std::uint32_t r = nodes_[0].next; r != 0; r = nodes_[r].next) {
+            if (!nodes_[r].delta && nodes_[r].total < fewest) {
+                fewest = nodes_[r].total;
+                best = r;
+            }
+        }
+        int actual = 0;
+        if (o_.looseness != 0) {
+            const int bestLine = nodes_[best].line;
+            for (std::uint32_t r = nodes_[0].next; r != 0; r = nodes_[r].next) {
+                if (nodes_[r].delta) continue;
+                const int diff = nodes_[r].line - bestLine;
+                if ((diff < actual && o_.looseness <= diff) ||
+                    (diff > actual && o_.looseness >= diff)) {
+                    best = r;
+                    actual = diff;
+                    fewest = nodes_[r].total;
+                } else if (diff == actual && nodes_[r].total < fewest) {
+                    best = r;
+                    fewest = nodes_[r].total;
+                }
+            }
+            if (actual != o_.looseness && !finalPass_) return false;
+        }
+        result.pass = pass_;
+        result.demerits = fewest;
+        result.looseness = actual;
+        lines(nodes_[best].passive, result);
+        return true;
+    }
+
+    // The lines from the chain of breaks that ends at passive node `last`.
+    void lines(std::int32_t last, BreakResult& result) const {
+        std::vector<std::size_t> breaks;
+        for (std::int32_t p = last; p >= 0; p = passive_[std::size_t(p)].prev)
+            breaks.push_back(passive_[std::size_t(p)].at);
+        std::reverse(breaks.begin(), breaks.end());
+        result.lines.clear();
+        result.lines.reserve(breaks.size());
+        std::size_t start = 0;
+        for (std::size_t k = 0; k < breaks.size(); ++k) {
+            const std::size_t b = breaks[k];
+            Line line;
+            const int number = int(k) + 1;
+            if (number > lastSpecialLine_) {
+                line.width = secondWidth_;
+                line.indent = secondIndent_;
+            } else if (o_.parShape.empty()) {
+                line.width = firstWidth_;
+                line.indent = firstIndent_;
+            } else {
+                line.width = o_.parShape[k].width;
+                line.indent = o_.parShape[k].indent;
+            }
+            line.start = std::min(start, items_.size());
+            line.end = b < used_ ? b : items_.size();
+            line.hyphenated = b < used_ && at(b).kind == Item::Kind::Penalty && at(b).flagged;
+            result.lines.push_back(line);
+            // What the next line drops: the glue and penalties after the
+            // break, up to a box, a flagged penalty or the next break.
+            start = b + 1;
+            const std::size_t next = k + 1 < breaks.size() ? breaks[k + 1] : length_;
+            while (start < next && start < length_) {
+                const Item& it = at(start);
+                if (it.kind == Item::Kind::Box ||
+                    (it.kind == Item::Kind::Penalty && it.flagged && present(it)))
+                    break;
+                ++start;
+            }
+        }
+    }
+
+    int lineWidth(int l) const {
+        if (l > lastSpecialLine_) return secondWidth_;
+        if (o_.parShape.empty()) return firstWidth_;
+        return o_.parShape[std::size_t(l) - 1].width;
+    }
+
+    // TeX's try_break: a break at item `cur` (length_: the paragraph's end)
+    // worth `pi`, set `discWidth` wider than the items before it.
+    void tryBreak(int pi, bool hyphenated, std::size_t cur, Scaled discWidth) {
+        if (std::abs(pi) >= kInfinitePenalty) {
+            if (pi > 0) return;
+            pi = kEjectPenalty;
+        }
+        bool noBreakYet = true;
+        std::uint32_t prevR = 0, prevPrevR = 0;
+        int oldL = 0;
+        std::int64_t lineWidth = 0;
+        Widths cur_ = activeWidth_;
+        for (;;) {
+            std::uint32_t r = nodes_[prevR].next;
+            if (nodes_[r].delta) {
+                cur_ += nodes_[r].d;
+                prevPrevR = prevR;
+                prevR = r;
+                continue;
+            }
+            const int l = nodes_[r].line;
+            if (l > oldL) {
+                if (minimumDemerits_ < kAwfulBad && (oldL != easyLine_ || r == 0)) {
+                    // New active nodes for the best breaks found at `cur`.
+                    if (noBreakYet) {
+                        noBreakYet = false;
+                        breakWidth_ = background_;
+                        std::size_t s = cur;
+                        if (cur < length_) {
+                            if (at(cur).kind == Item::Kind::Penalty) {
+                                breakWidth_[0] += discWidth;
+                                ++s;
+                            }
+                            for (; s < length_; ++s) {
+                                const Item& it = at(s);
+                                if (it.kind == Item::Kind::Glue)
+                                    addGlue(breakWidth_, it, -1);
+                                else if (it.kind == Item::Kind::Box || (it.flagged && present(it)))
+                                    break;
+                            }
+                        }
+                    }
+                    if (nodes_[prevR].delta) {
+                        nodes_[prevR].d -= cur_;
+                        nodes_[prevR].d += breakWidth_;
+                    } else if (prevR == 0) {
+                        activeWidth_ = breakWidth_;
+                    } else {
+                        const std::uint32_t q = node(delta(breakWidth_ - cur_));
+                        nodes_[q].next = r;
+                        nodes_[prevR].next = q;
+                        prevPrevR = prevR;
+                        prevR = q;
+                    }
+                    const std::int64_t adj = std::abs(std::int64_t(o_.adjDemerits));
+                    if (adj >= kAwfulBad - minimumDemerits_)
+                        minimumDemerits_ = kAwfulBad - 1;
+                    else
+                        minimumDemerits_ += adj;
+                    for (std::uint8_t fit = kVeryLoose; fit <= kTight; ++fit) {
+                        if (minimalDemerits_[fit] <= minimumDemerits_) {
+                            passive_.push_back({cur, bestPlace_[fit]});
+                            Node a;
+                            a.hyphenated = hyphenated;
+                            a.fitness = fit;
+                            a.line = bestPlaceLine_[fit] + 1;
+                            a.passive = std::int32_t(passive_.size() - 1);
+                            a.total = minimalDemerits_[fit];
+                            const std::uint32_t q = node(a);
+                            nodes_[q].next = r;
+                            nodes_[prevR].next = q;
+                            prevR = q;
+                        }
+                        minimalDemerits_[fit] = kAwfulBad;
+                    }
+                    minimumDemerits_ = kAwfulBad;
+                    if (r != 0) {
+                        const std::uint32_t q = node(delta(cur_ - breakWidth_));
+                        nodes_[q].next = r;
+                        nodes_[prevR].next = q;
+                        prevPrevR = prevR;
+                        prevR = q;
+                    }
+                }
+                if (r == 0) return;
+                if (l > easyLine_) {
+                    lineWidth = secondWidth_;
+                    oldL = kMaxLine - 1;
+                } else {
+                    oldL = l;
+                    lineWidth = this->lineWidth(l);
+                }
+            }
+            // The line from r to cur: its badness and fitness class.
+            bool artificial = false;
+            const std::int64_t shortfall = lineWidth - cur_[0];
+            int b;
+            std::uint8_t fit;
+            if (shortfall > 0) {
+                if (cur_[2] != 0 || cur_[3] != 0 || cur_[4] != 0) {
+                    b = 0;
+                    fit = kDecent;
+                } else if (shortfall > 7230584 && cur_[1] < 1663497) {
+                    b = kInfBad;
+                    fit = kVeryLoose;
+                } else {
+                    b = badness(shortfall, cur_[1]);
+                    fit = b > 12 ? (b > 99 ? kVeryLoose : kLoose) : kDecent;
+                }
+            } else {
+                b = -shortfall > cur_[5] ? kInfBad + 1 : badness(-shortfall, cur_[5]);
+                fit = b > 12 ? kTight : kDecent;
+            }
+            bool staysActive;
+            bool deactivate = false;
+            if (b > kInfBad || pi == kEjectPenalty) {
+                if (finalPass_ && minimumDemerits_ == kAwfulBad && nodes_[r].next == 0 &&
+                    prevR == 0)
+                    artificial = true;  // the last hope: an overfull or underfull line
+                else if (b > threshold_)
+                    deactivate = true;
+                staysActive = false;
+            } else {
+                prevR = r;
+                if (b > threshold_) continue;
+                staysActive = true;
+            }
+            if (!deactivate) {
+                std::int64_t d = 0;
+                if (!artificial) {
+                    d = std::int64_t(o_.linePenalty) + b;
+                    d = std::abs(d) >= 10000 ? 100000000 : d * d;
+                    if (pi != 0) {
+                        if (pi > 0)
+                            d += std::int64_t(pi) * pi;
+                        else if (pi > kEjectPenalty)
+                            d -= std::int64_t(pi) * pi;
+                    }
+                    if (hyphenated && nodes_[r].hyphenated)
+                        d += cur < length_ ? o_.doubleHyphenDemerits : o_.finalHyphenDemerits;
+                    if (std::abs(int(fit) - int(nodes_[r].fitness)) > 1) d += o_.adjDemerits;
+                }
+                d += nodes_[r].total;
+                if (d <= minimalDemerits_[fit]) {
+                    minimalDemerits_[fit] = d;
+                    bestPlace_[fit] = nodes_[r].passive;
+                    bestPlaceLine_[fit] = l;
+                    if (d < minimumDemerits_) minimumDemerits_ = d;
+                }
+                if (staysActive) continue;
+            }
+            // Node r leaves the active list.
+            nodes_[prevR].next = nodes_[r].next;
+            release(r);
+            if (prevR == 0) {
+                r = nodes_[0].next;
+                if (nodes_[r].delta) {
+                    activeWidth_ += nodes_[r].d;
+                    cur_ = activeWidth_;
+                    nodes_[0].next = nodes_[r].next;
+                    release(r);
+                }
+            } else if (nodes_[prevR].delta) {
+                r = nodes_[prevR].next;
+                if (r == 0) {
+                    cur_ -= nodes_[prevR].d;
+                    nodes_[prevPrevR].next = 0;
+                    release(prevR);
+                    prevR = prevPrevR;
+                } else if (nodes_[r].delta) {
+                    cur_ += nodes_[r].d;
+                    nodes_[prevR].d += nodes_[r].d;
+                    nodes_[prevR].next = nodes_[r].next;
+                    release(r);
+                }
+            }
+        }
+    }
+
+    const std::vector<Item>& items_;
+    const BreakOptions& o_;
+    std::size_t used_ = 0;    // the items taken (a final glue is not)
+    std::size_t length_ = 0;  // with the closing penalty and parfillskip
+    std::array<Item, 2> closing_{};
+    Widths background_{}, activeWidth_{}, breakWidth_{};
+    int lastSpecialLine_ = 0, easyLine_ = 0;
+    Scaled firstWidth_ = 0, firstIndent_ = 0, secondWidth_ = 0, secondIndent_ = 0;
+    int threshold_ = 0, pass_ = 1;
+    bool secondPass_ = false, finalPass_ = false;
+    std::array<std::int64_t, 4> minimalDemerits_{};
+    std::array<std::int32_t, 4> bestPlace_{};
+    std::array<int, 4> bestPlaceLine_{};
+    std::int64_t minimumDemerits_ = kAwfulBad;
+    std::vector<Node> nodes_;
+    std::vector<std::uint32_t> free_;
+    std::vector<Passive> passive_;
+};
+
+}  // namespace
+}  // namespace detail
+
+namespace {
+
+// The columns a character takes in a monospace font: two for East Asian
+// wide and full-width characters, none for combining marks, format
+// characters (zero-width space, joiners, the soft hyphen unbroken), controls
+// and the Hangul vowels and finals that join a syllable.
+int columns(char32_t c) {
+    if (c < 0x7F) return c >= 0x20 ? 1 : 0;
+    if (c < 0xA0) return 0;
+    const auto type = u_charType(UChar32(c));
+    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_FORMAT_CHAR) return 0;
+    if (c >= 0x1160 && c <= 0x11FF) return 0;
+    const int ea = u_getIntPropertyValue(UChar32(c), UCHAR_EAST_ASIAN_WIDTH);
+    return ea == U_EA_WIDE || ea == U_EA_FULLWIDTH ? 2 : 1;
+}
+
+bool isAsciiAlnum(unsigned char b) {
+    return (b >= '0' && b <= '9') || ((b | 0x20U) >= 'a' && (b | 0x20U) <= 'z');
+}
+
+// Whether a token in ASCII has no break opportunity inside it: opening
+// brackets and quotes, letters and digits (with apostrophes between
+// letters), closing punctuation. Unicode's rules allow none there; every
+// other token asks ICU.
+bool plainToken(std::string_view t) {
+    std::size_t k = 0;
+    while (k < t.size() &&
+           (t[k] == '(' || t[k] == '[' || t[k] == '{' || t[k] == '"' || t[k] == '\''))
+        ++k;
+    const std::size_t first = k;
+    while (k < t.size()) {
+        const auto b = static_cast<unsigned char>(t[k]);
+        if (isAsciiAlnum(b)) {
+            ++k;
+        } else if (b == '\'' && k > first && k + 1 < t.size() &&
+                   isAsciiAlnum(static_cast<unsigned char>(t[k + 1]))) {
+            ++k;
+        } else {
+            break;
+        }
+    }
+    if (k == first) return false;
+    for (; k < t.size(); ++k) {
+        switch (t[k]) {
+            case '.':
+            case ',':
+            case ';':
+            case ':':
+            case '!':
+            case '?':
+            case ')':
+            case ']':
+            case '}':
+            case '"':
+            case '\'':
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+bool isDash(char32_t c) { return c != 0x2011 && u_charType(UChar32(c)) == U_DASH_PUNCTUATION; }
+
+constexpr char32_t kSoftHyphen = 0xAD;
+// The widest box: TeX's largest dimension, in whole columns.
+constexpr std::int64_t kWidestBox = ((std::int64_t(1) << 30) - 1) / kColumn;
+
+// Sets one text's paragraphs.
+class Wrapper {
+  public:
+    Wrapper(const TextRules& rules, std::string_view text, int width, const WrapOptions& o)
+        : rules_(rules), text_(text), o_(o), breaker_(o.text) {
+        glue_ =
+            Item::glue(o.space, o.stretch >= 0 ? o.stretch : (o.justify ? kColumn : 0), o.shrink);
+        const Scaled right = o.rightSkipStretch >= 0 ? o.rightSkipStretch
+                             : o.justify             ? 0
+                                                     : 4 * kColumn;
+        breaking_ = o.breaking;
+        breaking_.rightSkip = {0, right, 0};
+        breaking_.hsize = Scaled(
+            std::clamp<std::int64_t>(std::int64_t(width) * kColumn, 0, kWidestBox * kColumn));
+    }
+
+    WrapResult run() {
+        std::size_t at = 0;
+        const std::size_t size = text_.size();
+        while (at < size) {
+            const std::size_t lineEnd = std::min(text_.find('\n', at), size);
+            if (blank(at, lineEnd)) {
+                result_.lines.emplace_back();
+                result_.breaks.push_back(at);
+                at = lineEnd + 1;
+                continue;
+            }
+            // A paragraph: this line and the non-blank lines after it.
+            std::size_t end = lineEnd, next = lineEnd + 1, second = std::string_view::npos;
+            while (next < size) {
+                const std::size_t e = std::min(text_.find('\n', next), size);
+                if (blank(next, e)) break;
+                if (second == std::string_view::npos) second = next;
+                end = e;
+                next = e + 1;
+            }
+            paragraph(at, end, second);
+            at = next;
+        }
+        return std::move(result_);
+    }
+
+  private:
+    struct Span {
+        std::size_t begin, end;
+    };
+
+    bool blank(std::size_t from, std::size_t to) const {
+        for (std::size_t k = from; k < to;) {
+            char32_t c;
+            k += detail::decodeOne(bytes(), text_.size(), k, c);
+            if (!detail::isWhiteSpace(c)) return false;
+        }
+        return true;
+    }
+    const unsigned char* bytes() const {
+        return reinterpret_cast<const unsigned char*>(text_.data());
+    }
+
+    // The leading spaces and tabs of the line at `from`, and their columns.
+    std::pair<std::string_view, std::int64_t> indentation(std::size_t from) const {
+        std::size_t k = from;
+        std::int64_t cols = 0;
+        while (k < text_.size() && (text_[k] == ' ' || text_[k] == '\t')) {
+            cols = text_[k] == '\t' ? (cols / 8 + 1) * 8 : cols + 1;
+            ++k;
+        }
+        return {text_.substr(from, k - from), cols};
+    }
+
+    icu::BreakIterator& icu() {
+        if (!lineBreaks_) {
+            UErrorCode status = U_ZERO_ERROR;
+            utext_ = utext_openUTF8(nullptr, text_.data(), std::int64_t(text_.size()), &status);
+            lineBreaks_.reset(
+                icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+            if (U_FAILURE(status) || !lineBreaks_) throw Error("ICU has no line breaking rules");
+            lineBreaks_->setText(utext_, status);
+        }
+        return *lineBreaks_;
+    }
+
+    void box(std::int64_t cols, Span span) {
+        // A box wider than TeX's largest dimension is set as several.
+        while (cols > kWidestBox) {
+            items_.push_back(Item::box(Scaled(kWidestBox * kColumn)));
+            spans_.push_back({span.begin, span.begin});
+            cols -= kWidestBox;
+        }
+        items_.push_back(Item::box(Scaled(cols * kColumn)));
+        spans_.push_back(span);
+    }
+
+    // The items of the token text_[from, to).
+    void token(std::size_t from, std::size_t to) {
+        chars_.clear();
+        const detail::TextRulesRep* rep = &rules_.rep();
+        for (std::size_t k = from; k < to;) {
+            char32_t c;
+            const std::size_t n = detail::decodeOne(bytes(), text_.size(), k, c);
+            chars_.push_back({c, k, rep, 0, false});
+            k += n;
+        }
+        points_.clear();
+        const bool whole = breaker_.breaks(chars_, points_);
+        if (!o_.hyphenate) points_.clear();
+        // The break opportunities, in order: (offset, kind).
+        ops_.clear();
+        std::size_t p = 0;
+        for (const detail::RunChar& c : chars_) {
+            while (p < points_.size() && points_[p] <= c.begin)
+                ops_.push_back({points_[p++], kPoint});
+            if (c.cp == kSoftHyphen) ops_.push_back({c.begin, kSoft});
+        }
+        if (!whole && !plainToken(text_.substr(from, to - from))) {
+            icu::BreakIterator& bi = icu();
+            std::size_t c = 0;
+            for (std::int32_t b = bi.following(std::int32_t(from));
+                 b != icu::BreakIterator::DONE && std::size_t(b) < to; b = bi.following(b)) {
+                while (c + 1 < chars_.size() && chars_[c + 1].begin < std::size_t(b)) ++c;
+                const char32_t before = chars_[c].cp;
+                if (before == kSoftHyphen) continue;
+                // Between two ASCII characters, only after a hyphen or a
+                // slash: "C++" and "?!" stay whole.
+                if (before < 0x80 && before != U'-' && before != U'/' && c + 1 < chars_.size() &&
+                    chars_[c + 1].cp < 0x80)
+                    continue;
+                opsIcu_.push_back({std::size_t(b), isDash(before)   ? kDash
+                                                   : before == U'/' ? kSlash
+                                                                    : kOther});
+            }
+            if (!opsIcu_.empty()) {
+                // ICU's opportunities take the place of hyphenation points.
+                std::vector<Op> merged;
+                merged.reserve(ops_.size() + opsIcu_.size());
+                std::merge(ops_.begin(), ops_.end(), opsIcu_.begin(), opsIcu_.end(),
+                           std::back_inserter(merged),
+                           [](const Op& a, const Op& b) { return a.at < b.at; });
+                ops_.clear();
+                for (const Op& op : merged) {
+                    if (!ops_.empty() && ops_.back().at == op.at) {
+                        if (ops_.back().kind == kPoint) ops_.back() = op;
+                        continue;
+                    }
+                    ops_.push_back(op);
+                }
+                opsIcu_.clear();
+            }
+        }
+        // Boxes between the opportunities.
+        std::size_t segment = from;
+        std::int64_t cols = 0;
+        std::size_t o = 0;
+        for (const detail::RunChar& c : chars_) {
+            while (o < ops_.size() && ops_[o].at < c.begin) ++o;  // not at a character's start
+            if (o < ops_.size() && ops_[o].at == c.begin) {
+                const Op op = ops_[o++];
+                box(cols, {segment, c.begin});
+                cols = 0;
+                segment = c.begin;
+                switch (op.kind) {
+                    case kPoint:
+                        items_.push_back(Item::hyphenation(o_.hyphenPenalty, kColumn));
+                        break;
+                    case kSoft:
+                        items_.push_back(Item::penalty(o_.hyphenPenalty, kColumn, true));
+                        break;
+                    case kDash:
+                        items_.push_back(Item::penalty(o_.exHyphenPenalty, 0, true));
+                        break;
+                    case kSlash:
+                        items_.push_back(Item::penalty(o_.exHyphenPenalty));
+                        break;
+                    case kOther:
+                        items_.push_back(Item::penalty(0));
+                        break;
+                }
+                if (op.kind == kSoft) {
+                    spans_.push_back({c.begin, c.begin + 2});
+                    segment = c.begin + 2;
+                    continue;
+                }
+                spans_.push_back({c.begin, c.begin});
+            }
+            cols += columns(c.cp);
+        }
+        box(cols, {segment, to});
+    }
+
+    void paragraph(std::size_t from, std::size_t end, std::size_t second) {
+        const auto [firstIndent, firstCols] = indentation(from);
+        const auto [nextIndent, nextCols] =
+            second == std::string_view::npos ? indentation(from) : indentation(second);
+        items_.clear();
+        spans_.clear();
+        std::size_t k = from + firstIndent.size();
+        std::size_t contentEnd = k;
+        while (k < end) {
+            // White space, then a token.
+            std::size_t ws = k;
+            bool asciiSpace = true;
+            while (k < end) {
+                char32_t c;
+                const std::size_t n = detail::decodeOne(bytes(), text_.size(), k, c);
+                if (!detail::isWhiteSpace(c)) break;
+                asciiSpace &= c < 0x80;
+                k += n;
+            }
+            if (k == end) break;
+            const std::size_t start = k;
+            while (k < end) {
+                char32_t c;
+                const std::size_t n = detail::decodeOne(bytes(), text_.size(), k, c);
+                if (detail::isWhiteSpace(c)) break;
+                k += n;
+            }
+            if (!items_.empty()) {
+                const auto b = static_cast<unsigned char>(text_[start]);
+                const bool breakable = (asciiSpace && (isAsciiAlnum(b) || b == '(' || b == '"' ||
+                                                       b == '\'' || b == '[' || b == '{')) ||
+                                       icu().isBoundary(std::int32_t(start));
+                if (!breakable) {
+                    items_.push_back(Item::penalty(kInfinitePenalty));
+                    spans_.push_back({ws, ws});
+                }
+                items_.push_back(glue_);
+                spans_.push_back({ws, start});
+            }
+            token(start, k);
+            contentEnd = k;
+        }
+        BreakOptions b = breaking_;
+        const Scaled w = b.hsize;
+        auto shape = [&](std::int64_t cols) {
+            const Scaled indent = Scaled(std::min<std::int64_t>(cols, kWidestBox) * kColumn);
+            return LineShape{indent, std::max<Scaled>(w - indent, 0)};
+        };
+        b.parShape = {shape(firstCols), shape(nextCols)};
+        const BreakResult r = breakLines(items_, b);
+        for (std::size_t n = 0; n < r.lines.size(); ++n) {
+            const Line& line = r.lines[n];
+            std::string out(n == 0 ? firstIndent : nextIndent);
+            set(line, b, out);
+            result_.lines.push_back(std::move(out));
+            result_.breaks.push_back(line.end < items_.size() ? spans_[line.end].begin
+                                                              : contentEnd);
+        }
+    }
+
+    // The text of `line`, its glue set as TeX sets it and rounded to columns.
+    void set(const Line& line, const BreakOptions& b, std::string& out) const {
+        detail::Widths w{};
+        detail::addGlue(w, Item::glue(b.leftSkip), 1);
+        detail::addGlue(w, Item::glue(b.rightSkip), 1);
+        const bool last = line.end >= items_.size();
+        if (last) detail::addGlue(w, Item::glue(b.parFillSkip), 1);
+        for (std::size_t i = line.start; i < line.end; ++i) {
+            const Item& it = items_[i];
+            if (it.kind == Item::Kind::Box) w[0] += it.width;
+            if (it.kind == Item::Kind::Glue) detail::addGlue(w, it, 1);
+        }
+        if (line.hyphenated) w[0] += items_[line.end].width;
+        const std::int64_t excess = line.width - w[0];
+        // Finite glue stretches only where no infinite stretch takes it all.
+        const bool stretches = excess > 0 && w[1] > 0 && w[2] == 0 && w[3] == 0 && w[4] == 0;
+        const bool shrinks = excess < 0 && w[5] > 0;
+        std::int64_t position = 0, stretchSoFar = 0, shrinkSoFar = 0;
+        for (std::size_t i = line.start; i < line.end; ++i) {
+            const Item& it = items_[i];
+            const Span s = spans_[i];
+            if (it.kind == Item::Kind::Box) {
+                out.append(text_, s.begin, s.end - s.begin);
+                position += it.width;
+            } else if (it.kind == Item::Kind::Glue) {
+                std::int64_t set = position + it.width;
+                if (stretches && it.stretchOrder == GlueOrder::Normal) {
+                    set += (excess * (stretchSoFar + it.stretch)) / w[1] -
+                           (excess * stretchSoFar) / w[1];
+                    stretchSoFar += it.stretch;
+                } else if (shrinks) {
+                    const std::int64_t cut = std::min(-excess, w[5]);
+                    set -= (cut * (shrinkSoFar + it.shrink)) / w[5] - (cut * shrinkSoFar) / w[5];
+                    shrinkSoFar += it.shrink;
+                }
+                const std::int64_t spaces =
+                    std::max<std::int64_t>(1, set / kColumn - position / kColumn);
+                out.append(std::size_t(spaces), ' ');
+                position = std::max(set, (position / kColumn + spaces) * kColumn);
+            } else if (it.flagged && !it.automatic && it.width > 0) {
+                out.append(text_, s.begin, s.end - s.begin);  // an unbroken soft hyphen
+            }
+        }
+        if (line.hyphenated && items_[line.end].width > 0) out.push_back('-');
+    }
+
+    enum OpKind : std::uint8_t { kPoint, kSoft, kDash, kSlash, kOther };
+    struct Op {
+        std::size_t at;
+        OpKind kind;
+    };
+
+    const TextRules& rules_;
+    std::string_view text_;
+    const WrapOptions& o_;
+    detail::TokenBreaker breaker_;
+    Item glue_;
+    BreakOptions breaking_;
+    WrapResult result_;
+    std::vector<Item> items_;
+    std::vector<Span> spans_;
+    std::vector<detail::RunChar> chars_;
+    std::vector<std::size_t> points_;
+    std::vector<Op> ops_, opsIcu_;
+    UText* utext_ = nullptr;
+    std::unique_ptr<icu::BreakIterator> lineBreaks_;
+
+  public:
+    ~Wrapper() {
+        lineBreaks_.reset();
+        if (utext_ != nullptr) utext_close(utext_);
+    }
+    Wrapper(const Wrapper&) = delete;
+    Wrapper& operator=(const Wrapper&) = delete;
+};
+
+}  // namespace
+
+BreakResult breakLines(const std::vector<Item>& items, const BreakOptions& options) {
+    BreakResult result;
+    if (items.empty()) return result;
+    detail::Breaker b(items, options);
+    b.run(1, false, result);
+    return result;
+}
+
+WrapResult wrapText(const TextRules& rules, std::string_view utf8, int width,
+                    const WrapOptions& options) {
+    Wrapper w(rules, utf8, width, options);
+    return w.run();
+}
+
+}  // namespace Text::Hyphenation

@@ -1,0 +1,198 @@
+// The paragraph breaker against TeX's own choices, small paragraphs worked
+// out by hand, and plain text set in columns.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "ParagraphCases.hpp"
+#include "Text/Hyphenation/Paragraph.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
+
+using namespace Text::Hyphenation;
+
+namespace {
+
+constexpr Scaled C = kColumn;
+
+BreakOptions options(Scaled hsize, int tolerance = 200, int pretolerance = 100) {
+    BreakOptions o;
+    o.hsize = hsize;
+    o.tolerance = tolerance;
+    o.pretolerance = pretolerance;
+    return o;
+}
+
+std::vector<std::size_t> ends(const BreakResult& r) {
+    std::vector<std::size_t> out;
+    for (const Line& l : r.lines) out.push_back(l.end);
+    return out;
+}
+
+// Random paragraphs (tests/tex/random-cases.py) whose breaks LuaTeX's line
+// breaker chose (tests/tex/linebreak.lua): every item kind, glue of every
+// order, the passes, looseness, hanging indentation and \parshape.
+TEST(BreakLines, ChoosesTeXsBreaksOnRandomParagraphs) {
+    gzFile f = gzopen(HYPHENATION_TEST_DATA "/paragraphs/tex-breaks.txt.gz", "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buffer[1 << 16];
+    for (int n; (n = gzread(f, buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    gzclose(f);
+    std::size_t cases = 0, at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const std::size_t tab = line.find('\t');
+        const auto c = paragraphs::parseCase(line.substr(tab + 1));
+        const std::string got = paragraphs::describeBreaks(breakLines(c.items, c.options));
+        EXPECT_EQ(got.substr(0, got.find(';')), line.substr(0, tab)) << line.substr(tab + 1);
+        ++cases;
+    }
+    EXPECT_GT(cases, 600U);
+}
+
+TEST(BreakLines, SmallParagraphs) {
+    const Item space = Item::glue(C, C, C / 3);
+    // Nothing to break.
+    EXPECT_TRUE(breakLines({}, options(10 * C)).lines.empty());
+    // One line that fits exactly: badness 0, (linepenalty + 0)^2 demerits.
+    BreakResult r = breakLines({Item::box(4 * C), space, Item::box(4 * C)}, options(9 * C));
+    EXPECT_EQ(ends(r), (std::vector<std::size_t>{3}));
+    EXPECT_EQ(r.demerits, 100);
+    EXPECT_EQ(r.pass, 1);
+    // A final glue is dropped; a forced break at the end leaves TeX's empty last line.
+    r = breakLines({Item::box(4 * C), Item::penalty(-kInfinitePenalty), space}, options(9 * C));
+    ASSERT_EQ(r.lines.size(), 2U);
+    EXPECT_EQ(r.lines[0].end, 1U);
+    EXPECT_EQ(r.lines[1].start, 3U);
+    // The first pass does not see hyphenation points; the second breaks there.
+    r = breakLines({Item::box(5 * C), Item::hyphenation(50, C), Item::box(5 * C)},
+                   options(6 * C, 10000));
+    EXPECT_EQ(ends(r), (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(r.pass, 2);
+    EXPECT_TRUE(r.lines[0].hyphenated);
+    // An explicit break (flagged, not automatic) is seen in the first pass.
+    r = breakLines({Item::box(5 * C), Item::penalty(50, C, true), Item::box(5 * C)},
+                   options(6 * C, 10000, 10000));
+    EXPECT_EQ(r.pass, 1);
+    // No feasible break: the last pass sets an overfull line rather than none.
+    r = breakLines({Item::box(20 * C), space, Item::box(3 * C)}, options(6 * C));
+    EXPECT_EQ(ends(r), (std::vector<std::size_t>{1, 3}));
+    EXPECT_EQ(r.demerits, 0);
+    // A glue after a penalty is no break; a penalty of 10000 forbids one.
+    r = breakLines({Item::box(5 * C), Item::penalty(kInfinitePenalty), space, Item::box(5 * C)},
+                   options(6 * C, 10000));
+    EXPECT_EQ(r.lines.size(), 1U);
+}
+
+TEST(BreakLines, LoosenessAndLineShapes) {
+    std::vector<Item> items;
+    for (int w = 0; w < 12; ++w) {
+        if (w != 0) items.push_back(Item::glue(C, C, C / 3));
+        items.push_back(Item::box((2 + w % 3) * C));
+    }
+    const BreakOptions base = options(12 * C, 10000);
+    const std::size_t lines = breakLines(items, base).lines.size();
+    BreakOptions looser = base;
+    looser.looseness = 1;
+    const BreakResult loose = breakLines(items, looser);
+    EXPECT_EQ(loose.lines.size(), lines + 1);
+    EXPECT_EQ(loose.looseness, 1);
+    // Hanging indentation: the first two lines narrowed from the left.
+    BreakOptions hang = base;
+    hang.hangIndent = 3 * C;
+    hang.hangAfter = -2;
+    const BreakResult h = breakLines(items, hang);
+    ASSERT_GE(h.lines.size(), 3U);
+    EXPECT_EQ(h.lines[0].indent, 3 * C);
+    EXPECT_EQ(h.lines[1].width, 9 * C);
+    EXPECT_EQ(h.lines[2].indent, 0);
+    EXPECT_EQ(h.lines[2].width, 12 * C);
+    // A shape's last entry holds for the lines after it.
+    BreakOptions shape = base;
+    shape.parShape = {{0, 6 * C}, {2 * C, 10 * C}};
+    const BreakResult s = breakLines(items, shape);
+    ASSERT_GE(s.lines.size(), 3U);
+    EXPECT_EQ(s.lines[0].width, 6 * C);
+    EXPECT_EQ(s.lines.back().indent, 2 * C);
+}
+
+std::vector<std::string> wrap(std::string_view text, int width, WrapOptions o = {},
+                              Language language = Language::English_US) {
+    return wrapText(TextRules(language), text, width, o).lines;
+}
+
+std::size_t columns(const std::string& s) { return decodeUtf8(s).size(); }
+
+TEST(WrapText, RaggedAndJustified) {
+    const std::string text =
+        "  Hyphenation of running text: every line is weighed against the others, and a\n"
+        "word is broken only where that makes the paragraph better. The extraordinarily\n"
+        "long words of typesetting, such as incomprehensibilities, need it most.\n";
+    const std::vector<std::string> ragged = wrap(text, 24);
+    ASSERT_GT(ragged.size(), 4U);
+    EXPECT_EQ(ragged[0].substr(0, 3), "  H");  // the first line's indentation is kept
+    EXPECT_NE(ragged[1][0], ' ');              // and the second line's (none)
+    std::string words;
+    for (const std::string& l : ragged) {
+        EXPECT_LE(columns(l), 24U) << l;
+        words += l.back() == '-' && l.size() > 1 &&
+                         std::isalpha(static_cast<unsigned char>(l[l.size() - 2]))
+                     ? l.substr(0, l.size() - 1)
+                     : l + " ";
+    }
+    WrapOptions justify;
+    justify.justify = true;
+    const std::vector<std::string> justified = wrap(text, 24, justify);
+    for (std::size_t k = 0; k + 1 < justified.size(); ++k)
+        EXPECT_EQ(columns(justified[k]), 24U) << justified[k];
+    EXPECT_LE(columns(justified.back()), 24U);
+    EXPECT_EQ(justified.back().find("  "), std::string::npos);  // the last line is not stretched
+}
+
+TEST(WrapText, BreakOpportunities) {
+    WrapOptions plain;
+    plain.hyphenate = false;
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // A word wider than the line stands alone, never cut.
+        {"a unbreakablewordhere b", 5, {"a", "unbreakablewordhere", "b"}},
+        // After an explicit hyphen; a soft hyphen shows its hyphen.
+        {"well-known", 6, {"well-", "known"}},
+        {"hy\u00ADphen", 5, {"hy-", "phen"}},
+        // URLs stay whole; C++ is no place to break.
+        {"see https://example.com/a/b/c", 8, {"see", "https://example.com/a/b/c"}},
+        {"C++ is", 3, {"C++", "is"}},
+        // Never before a closing bracket or "!", even after a space.
+        {"word !", 4, {"word !"}},
+        // Between ideographs, each two columns wide.
+        {"\u65E5\u672C\u8A9E\u306E\u6587\u7AE0\u3067\u3059",
+         6,
+         {"\u65E5\u672C\u8A9E", "\u306E\u6587\u7AE0", "\u3067\u3059"}},
+        // Combining marks take no column.
+        {"cafe\u0301 cafe\u0301", 9, {"cafe\u0301 cafe\u0301"}},
+        // Blank lines between paragraphs are kept.
+        {"one\n\n\ntwo", 10, {"one", "", "", "two"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrap(c.text, c.width, plain), c.lines) << c.text;
+    // With hyphenation: the word breaks at its points.
+    EXPECT_EQ(wrap("hyphenation", 8, {}), (std::vector<std::string>{"hyphen-", "ation"}));
+}
+
+TEST(WrapText, BreakOffsets) {
+    const std::string text = "alpha beta\ngamma\n\ndelta";
+    WrapOptions plain;
+    plain.hyphenate = false;
+    const WrapResult r = wrapText(TextRules(Language::English_US), text, 11, plain);
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"alpha beta", "gamma", "", "delta"}));
+    EXPECT_EQ(r.breaks, (std::vector<std::size_t>{10, 16, 17, 23}));
+}
+
+}  // namespace
