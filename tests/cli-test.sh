@@ -271,6 +271,24 @@ expect_eq "-o keeps the old file on failure" "type-set-ting" "$(cat "$tmp/out.tx
 expect_eq "-o onto an input" "<p>type-set-ting</p>" "$(cat "$tmp/a.html")"
 expect_rc "words and -i" 2 "$tool" -l en -i "$tmp/a.txt" word
 
+# Reflowing (--width): paragraph by paragraph, blank lines kept, the first
+# and second line's indentation kept, hyphens only with a language.
+expect_eq "width" $'aaa bbb\nccc ddd' "$(printf 'aaa bbb ccc ddd\n' | "$tool" --width 7)"
+expect_eq "width paragraphs" $'  one two\nthree\n\nfour' "$(printf '  one\ntwo three\n\nfour\n' | "$tool" --width 9)"
+expect_eq "width no language, no hyphens" $'typesetting\nsystems' "$(printf 'typesetting systems\n' | "$tool" --width 8)"
+expect_eq "width hyphenates" $'type-\nsetting\nsystems' \
+    "$(printf 'typesetting systems\n' | "$tool" --width 8 -l en-us --pretolerance=-1)"
+printf 'The quick brown fox jumps over the lazy dog, and the dog sleeps on in the sun.\n' >"$tmp/fox"
+"$tool" --width 20 --justify -l en-us -i "$tmp/fox" >"$tmp/fox.out" || fail "--justify exit"
+expect_eq "justify fills every line but the last" "20" \
+    "$(head -n -1 "$tmp/fox.out" | awk '{ print length($0) }' | sort -u | tr '\n' ' ' | sed 's/ $//')"
+expect_eq "justify keeps the words" "$(tr -s ' \n' ' ' <"$tmp/fox")" "$(tr -s ' \n' ' ' <"$tmp/fox.out")"
+expect_rc "width zero" 2 "$tool" --width 0
+expect_rc "width with WORDs" 2 "$tool" --width 10 -l en word
+expect_rc "width bad columns" 2 "$tool" --width 10 --space 1,5
+expect_rc "width bad penalty" 2 "$tool" --width 10 --tolerance ten
+expect_rc "width decimals" 0 "$tool" --width 10 --space 1.5 --stretch 0.25 --rightskip 2 -i "$tmp/fox"
+
 # --words keeps its memory bounded by the longest word, not by the line.
 if ! grep -q __asan_init "$tool" && ! grep -q __tsan_init "$tool"; then
     yes 'Silbentrennung ' | head -n 2000000 | tr -d '\n' >"$tmp/line"

@@ -834,12 +834,10 @@ int run(int argc, char** argv) {
             }
             paragraph.clear();
         };
+        // Paragraphs are set a megabyte or so at a time, each whole.
         Inputs(inputs).forEachLine([&](std::string_view line) {
-            if (line.find_first_not_of(" \t\r\f\v") == std::string_view::npos) {
-                flush();
-                out.write("\n");
-                return;
-            }
+            const bool blank = line.find_first_not_of(" \t\r\f\v") == std::string_view::npos;
+            if (blank && paragraph.size() >= (1U << 20)) flush();
             paragraph.append(line);
             paragraph.push_back('\n');
         });

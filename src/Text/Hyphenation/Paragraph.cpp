@@ -32,15 +32,10 @@ enum Fitness : std::uint8_t { kVeryLoose, kLoose, kDecent, kTight };
 // order, shrink.
 using Widths = std::array<std::int64_t, 6>;
 
-Widths& operator+=(Widths& a, const Widths& b) {
-    for (std::size_t k = 0; k < a.size(); ++k) a[k] += b[k];
-    return a;
-}
 Widths& operator-=(Widths& a, const Widths& b) {
     for (std::size_t k = 0; k < a.size(); ++k) a[k] -= b[k];
     return a;
 }
-Widths operator-(Widths a, const Widths& b) { return a -= b; }
 
 // TeX's approximation of 100 (t/s)^3.
 int badness(std::int64_t t, std::int64_t s) {
@@ -48,7 +43,10 @@ int badness(std::int64_t t, std::int64_t s) {
     if (s <= 0) return kInfBad;
     std::int64_t r;
     if (t <= 7230584)
-        r = (t * 297) / s;
+        // t * 297 fits in 32 bits; so does s, nearly always: the narrower
+        // division is the faster.
+        r = s <= 0xFFFFFFFF ? std::int64_t(std::uint32_t(t * 297) / std::uint32_t(s))
+                            : (t * 297) / s;
     else if (s >= 1663497)
         r = t / (s / 297);
     else
@@ -70,7 +68,34 @@ void addGlue(Widths& w, const Item& g, std::int64_t sign) {
 // (and its end), as TeX's `active` is both.
 class Breaker {
   public:
-    Breaker(const std::vector<Item>& items, const BreakOptions& o) : items_(items), o_(o) {
+    struct Node {
+        bool hyphenated = false;
+        std::uint8_t fitness = kDecent;
+        int line = 0;
+        std::int32_t passive = -1;  // the break it stands for; -1: the paragraph's start
+        std::int64_t total = 0;     // total demerits
+        Widths start{};             // where its line starts, less the running total there
+        std::uint32_t next = 0;
+    };
+    struct Passive {
+        std::size_t at;     // the item broken at; length_ for the paragraph's end
+        std::int32_t prev;  // the break before, or -1
+    };
+    // The memory of the active list, kept from paragraph to paragraph.
+    struct Buffers {
+        std::vector<Node> nodes;
+        std::vector<std::uint32_t> free;
+        std::vector<Passive> passive;
+        std::vector<std::size_t> breaks;
+    };
+
+    Breaker(const std::vector<Item>& items, const BreakOptions& o, Buffers& buffers)
+        : items_(items),
+          o_(o),
+          nodes_(buffers.nodes),
+          free_(buffers.free),
+          passive_(buffers.passive),
+          breaks_(buffers.breaks) {
         const std::size_t n = items.size();
         used_ = n > 0 && items[n - 1].kind == Item::Kind::Glue ? n - 1 : n;
         closing_[0] = Item::penalty(kInfinitePenalty);
@@ -140,21 +165,6 @@ class Breaker {
     }
 
   private:
-    struct Node {
-        bool delta = false;
-        bool hyphenated = false;
-        std::uint8_t fitness = kDecent;
-        int line = 0;
-        std::int32_t passive = -1;  // the break it stands for; -1: the paragraph's start
-        std::int64_t total = 0;     // total demerits
-        Widths d{};                 // a delta node's differences
-        std::uint32_t next = 0;
-    };
-    struct Passive {
-        std::size_t at;     // the item broken at; length_ for the paragraph's end
-        std::int32_t prev;  // the break before, or -1
-    };
-
     const Item& at(std::size_t i) const { return i < used_ ? items_[i] : closing_[i - used_]; }
     bool present(const Item& it) const {
         return !(it.kind == Item::Kind::Penalty && it.automatic && !secondPass_);
@@ -171,12 +181,6 @@ class Breaker {
         return std::uint32_t(nodes_.size() - 1);
     }
     void release(std::uint32_t k) { free_.push_back(k); }
-    Node delta(const Widths& d) {
-        Node n;
-        n.delta = true;
-        n.d = d;
-        return n;
-    }
 
     bool tryPass(BreakResult& result) {
         nodes_.clear();
@@ -187,7 +191,8 @@ class Breaker {
         Node start;
         start.line = 1;
         nodes_[0].next = node(start);
-        activeWidth_ = background_;
+        nodes_[nodes_[0].next].start = background_;
+        total_ = {};
         minimalDemerits_.fill(kAwfulBad);
         minimumDemerits_ = kAwfulBad;
         bool afterBreakable = false;  // the item before can precede a break at glue
@@ -195,19 +200,17 @@ class Breaker {
             const Item& it = at(i);
             switch (it.kind) {
                 case Item::Kind::Box:
-                    activeWidth_[0] += it.width;
+                    total_[0] += it.width;
                     afterBreakable = true;
                     break;
                 case Item::Kind::Glue:
                     if (afterBreakable) tryBreak(0, false, i, 0);
-                    addGlue(activeWidth_, it, 1);
+                    addGlue(total_, it, 1);
                     afterBreakable = false;
                     break;
                 case Item::Kind::Penalty:
                     if (!present(it)) break;
-                    activeWidth_[0] += it.width;
                     tryBreak(it.value, it.flagged, i, it.width);
-                    activeWidth_[0] -= it.width;
                     afterBreakable = it.flagged;
                     break;
             }
@@ -219,7 +222,7 @@ class Breaker {
         std::uint32_t best = 0;
         std::int64_t fewest = kAwfulBad;
         for (std::uint32_t r = nodes_[0].next; r != 0; r = nodes_[r].next) {
-            if (!nodes_[r].delta && nodes_[r].total < fewest) {
+            if (nodes_[r].total < fewest) {
                 fewest = nodes_[r].total;
                 best = r;
             }
@@ -228,7 +231,6 @@ class Breaker {
         if (o_.looseness != 0) {
             const int bestLine = nodes_[best].line;
             for (std::uint32_t r = nodes_[0].next; r != 0; r = nodes_[r].next) {
-                if (nodes_[r].delta) continue;
                 const int diff = nodes_[r].line - bestLine;
                 if ((diff < actual && o_.looseness <= diff) ||
                     (diff > actual && o_.looseness >= diff)) {
@@ -251,7 +253,8 @@ class Breaker {
 
     // The lines from the chain of breaks that ends at passive node `last`.
     void lines(std::int32_t last, BreakResult& result) const {
-        std::vector<std::size_t> breaks;
+        std::vector<std::size_t>& breaks = breaks_;
+        breaks.clear();
         for (std::int32_t p = last; p >= 0; p = passive_[std::size_t(p)].prev)
             breaks.push_back(passive_[std::size_t(p)].at);
         std::reverse(breaks.begin(), breaks.end());
@@ -297,25 +300,23 @@ class Breaker {
     }
 
     // TeX's try_break: a break at item `cur` (length_: the paragraph's end)
-    // worth `pi`, set `discWidth` wider than the items before it.
+    // worth `pi`, set `discWidth` wider than the items before it. Where TeX
+    // keeps delta nodes between the active nodes, each active node here
+    // holds the widths where its line starts, less the running total at its
+    // break: a line's widths are that plus the running total now. The sums
+    // are the same integers, so every comparison comes out as TeX's.
     void tryBreak(int pi, bool hyphenated, std::size_t cur, Scaled discWidth) {
         if (std::abs(pi) >= kInfinitePenalty) {
             if (pi > 0) return;
             pi = kEjectPenalty;
         }
         bool noBreakYet = true;
-        std::uint32_t prevR = 0, prevPrevR = 0;
+        std::uint32_t prevR = 0;
         int oldL = 0;
         std::int64_t lineWidth = 0;
-        Widths cur_ = activeWidth_;
+        const Widths& total = total_;
         for (;;) {
             std::uint32_t r = nodes_[prevR].next;
-            if (nodes_[r].delta) {
-                cur_ += nodes_[r].d;
-                prevPrevR = prevR;
-                prevR = r;
-                continue;
-            }
             const int l = nodes_[r].line;
             if (l > oldL) {
                 if (minimumDemerits_ < kAwfulBad && (oldL != easyLine_ || r == 0)) {
@@ -337,18 +338,8 @@ class Breaker {
                                     break;
                             }
                         }
-                    }
-                    if (nodes_[prevR].delta) {
-                        nodes_[prevR].d -= cur_;
-                        nodes_[prevR].d += breakWidth_;
-                    } else if (prevR == 0) {
-                        activeWidth_ = breakWidth_;
-                    } else {
-                        const std::uint32_t q = node(delta(breakWidth_ - cur_));
-                        nodes_[q].next = r;
-                        nodes_[prevR].next = q;
-                        prevPrevR = prevR;
-                        prevR = q;
+                        breakWidth_ -= total;
+                        breakWidth_[0] -= discWidth;
                     }
                     const std::int64_t adj = std::abs(std::int64_t(o_.adjDemerits));
                     if (adj >= kAwfulBad - minimumDemerits_)
@@ -364,6 +355,7 @@ class Breaker {
                             a.line = bestPlaceLine_[fit] + 1;
                             a.passive = std::int32_t(passive_.size() - 1);
                             a.total = minimalDemerits_[fit];
+                            a.start = breakWidth_;
                             const std::uint32_t q = node(a);
                             nodes_[q].next = r;
                             nodes_[prevR].next = q;
@@ -372,13 +364,6 @@ class Breaker {
                         minimalDemerits_[fit] = kAwfulBad;
                     }
                     minimumDemerits_ = kAwfulBad;
-                    if (r != 0) {
-                        const std::uint32_t q = node(delta(cur_ - breakWidth_));
-                        nodes_[q].next = r;
-                        nodes_[prevR].next = q;
-                        prevPrevR = prevR;
-                        prevR = q;
-                    }
                 }
                 if (r == 0) return;
                 if (l > easyLine_) {
@@ -390,30 +375,35 @@ class Breaker {
                 }
             }
             // The line from r to cur: its badness and fitness class.
+            const Node& n = nodes_[r];
             bool artificial = false;
-            const std::int64_t shortfall = lineWidth - cur_[0];
+            const std::int64_t shortfall = lineWidth - (n.start[0] + total[0] + discWidth);
             int b;
             std::uint8_t fit;
             if (shortfall > 0) {
-                if (cur_[2] != 0 || cur_[3] != 0 || cur_[4] != 0) {
+                if (n.start[2] + total[2] != 0 || n.start[3] + total[3] != 0 ||
+                    n.start[4] + total[4] != 0) {
                     b = 0;
                     fit = kDecent;
-                } else if (shortfall > 7230584 && cur_[1] < 1663497) {
-                    b = kInfBad;
-                    fit = kVeryLoose;
                 } else {
-                    b = badness(shortfall, cur_[1]);
-                    fit = b > 12 ? (b > 99 ? kVeryLoose : kLoose) : kDecent;
+                    const std::int64_t stretch = n.start[1] + total[1];
+                    if (shortfall > 7230584 && stretch < 1663497) {
+                        b = kInfBad;
+                        fit = kVeryLoose;
+                    } else {
+                        b = badness(shortfall, stretch);
+                        fit = b > 12 ? (b > 99 ? kVeryLoose : kLoose) : kDecent;
+                    }
                 }
             } else {
-                b = -shortfall > cur_[5] ? kInfBad + 1 : badness(-shortfall, cur_[5]);
+                const std::int64_t shrink = n.start[5] + total[5];
+                b = -shortfall > shrink ? kInfBad + 1 : badness(-shortfall, shrink);
                 fit = b > 12 ? kTight : kDecent;
             }
             bool staysActive;
             bool deactivate = false;
             if (b > kInfBad || pi == kEjectPenalty) {
-                if (finalPass_ && minimumDemerits_ == kAwfulBad && nodes_[r].next == 0 &&
-                    prevR == 0)
+                if (finalPass_ && minimumDemerits_ == kAwfulBad && n.next == 0 && prevR == 0)
                     artificial = true;  // the last hope: an overfull or underfull line
                 else if (b > threshold_)
                     deactivate = true;
@@ -434,44 +424,22 @@ class Breaker {
                         else if (pi > kEjectPenalty)
                             d -= std::int64_t(pi) * pi;
                     }
-                    if (hyphenated && nodes_[r].hyphenated)
+                    if (hyphenated && n.hyphenated)
                         d += cur < length_ ? o_.doubleHyphenDemerits : o_.finalHyphenDemerits;
-                    if (std::abs(int(fit) - int(nodes_[r].fitness)) > 1) d += o_.adjDemerits;
+                    if (std::abs(int(fit) - int(n.fitness)) > 1) d += o_.adjDemerits;
                 }
-                d += nodes_[r].total;
+                d += n.total;
                 if (d <= minimalDemerits_[fit]) {
                     minimalDemerits_[fit] = d;
-                    bestPlace_[fit] = nodes_[r].passive;
+                    bestPlace_[fit] = n.passive;
                     bestPlaceLine_[fit] = l;
                     if (d < minimumDemerits_) minimumDemerits_ = d;
                 }
                 if (staysActive) continue;
             }
             // Node r leaves the active list.
-            nodes_[prevR].next = nodes_[r].next;
+            nodes_[prevR].next = n.next;
             release(r);
-            if (prevR == 0) {
-                r = nodes_[0].next;
-                if (nodes_[r].delta) {
-                    activeWidth_ += nodes_[r].d;
-                    cur_ = activeWidth_;
-                    nodes_[0].next = nodes_[r].next;
-                    release(r);
-                }
-            } else if (nodes_[prevR].delta) {
-                r = nodes_[prevR].next;
-                if (r == 0) {
-                    cur_ -= nodes_[prevR].d;
-                    nodes_[prevPrevR].next = 0;
-                    release(prevR);
-                    prevR = prevPrevR;
-                } else if (nodes_[r].delta) {
-                    cur_ += nodes_[r].d;
-                    nodes_[prevR].d += nodes_[r].d;
-                    nodes_[prevR].next = nodes_[r].next;
-                    release(r);
-                }
-            }
         }
     }
 
@@ -480,7 +448,7 @@ class Breaker {
     std::size_t used_ = 0;    // the items taken (a final glue is not)
     std::size_t length_ = 0;  // with the closing penalty and parfillskip
     std::array<Item, 2> closing_{};
-    Widths background_{}, activeWidth_{}, breakWidth_{};
+    Widths background_{}, total_{}, breakWidth_{};
     int lastSpecialLine_ = 0, easyLine_ = 0;
     Scaled firstWidth_ = 0, firstIndent_ = 0, secondWidth_ = 0, secondIndent_ = 0;
     int threshold_ = 0, pass_ = 1;
@@ -489,9 +457,10 @@ class Breaker {
     std::array<std::int32_t, 4> bestPlace_{};
     std::array<int, 4> bestPlaceLine_{};
     std::int64_t minimumDemerits_ = kAwfulBad;
-    std::vector<Node> nodes_;
-    std::vector<std::uint32_t> free_;
-    std::vector<Passive> passive_;
+    std::vector<Node>& nodes_;
+    std::vector<std::uint32_t>& free_;
+    std::vector<Passive>& passive_;
+    std::vector<std::size_t>& breaks_;
 };
 
 }  // namespace
@@ -566,7 +535,23 @@ constexpr char32_t kSoftHyphen = 0xAD;
 // The widest box: TeX's largest dimension, in whole columns.
 constexpr std::int64_t kWidestBox = ((std::int64_t(1) << 30) - 1) / kColumn;
 
-// Sets one text's paragraphs.
+// ICU's line breaker, made once per thread (making one reads its rules).
+icu::BreakIterator& lineBreaker() {
+    thread_local std::unique_ptr<icu::BreakIterator> breaker;
+    if (!breaker) {
+        UErrorCode status = U_ZERO_ERROR;
+        breaker.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status) || !breaker) {
+            breaker.reset();
+            throw Error("ICU has no line breaking rules");
+        }
+    }
+    return *breaker;
+}
+
+// Sets one text's paragraphs. A paragraph is set without hyphenation points
+// first; only when that pass finds no lines within the pretolerance are its
+// words hyphenated, as TeX does.
 class Wrapper {
   public:
     Wrapper(const TextRules& rules, std::string_view text, int width, const WrapOptions& o)
@@ -581,6 +566,11 @@ class Wrapper {
         breaking_.hsize = Scaled(
             std::clamp<std::int64_t>(std::int64_t(width) * kColumn, 0, kWidestBox * kColumn));
     }
+    ~Wrapper() {
+        if (utext_ != nullptr) utext_close(utext_);
+    }
+    Wrapper(const Wrapper&) = delete;
+    Wrapper& operator=(const Wrapper&) = delete;
 
     WrapResult run() {
         std::size_t at = 0;
@@ -612,17 +602,35 @@ class Wrapper {
     struct Span {
         std::size_t begin, end;
     };
+    // A token of the paragraph and the white space before it.
+    struct Token {
+        std::size_t space, begin, end;
+        bool plain;      // no break opportunity inside (by plainToken)
+        bool breakable;  // a line may break at the white space before it
+    };
+    enum OpKind : std::uint8_t { kPoint, kSoft, kDash, kSlash, kOther };
+    struct Op {
+        std::size_t at;
+        OpKind kind;
+    };
 
-    bool blank(std::size_t from, std::size_t to) const {
-        for (std::size_t k = from; k < to;) {
-            char32_t c;
-            k += detail::decodeOne(bytes(), text_.size(), k, c);
-            if (!detail::isWhiteSpace(c)) return false;
-        }
-        return true;
-    }
     const unsigned char* bytes() const {
         return reinterpret_cast<const unsigned char*>(text_.data());
+    }
+    char32_t decode(std::size_t& k) const {
+        char32_t c;
+        k += detail::decodeOne(bytes(), text_.size(), k, c);
+        return c;
+    }
+    bool blank(std::size_t from, std::size_t to) const {
+        for (std::size_t k = from; k < to;) {
+            if (static_cast<unsigned char>(text_[k]) < 0x80) {
+                if (!detail::isWhiteSpace(char32_t(text_[k++]))) return false;
+            } else if (!detail::isWhiteSpace(decode(k))) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // The leading spaces and tabs of the line at `from`, and their columns.
@@ -636,16 +644,35 @@ class Wrapper {
         return {text_.substr(from, k - from), cols};
     }
 
-    icu::BreakIterator& icu() {
-        if (!lineBreaks_) {
-            UErrorCode status = U_ZERO_ERROR;
-            utext_ = utext_openUTF8(nullptr, text_.data(), std::int64_t(text_.size()), &status);
-            lineBreaks_.reset(
-                icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-            if (U_FAILURE(status) || !lineBreaks_) throw Error("ICU has no line breaking rules");
-            lineBreaks_->setText(utext_, status);
+    // Appends ICU's line break opportunities in text_[from, to) that lie
+    // after `after` to icuBreaks_, as byte offsets.
+    void icuBreaks(std::size_t from, std::size_t to, std::size_t after) {
+        u16_.clear();
+        offsets_.clear();
+        for (std::size_t k = from; k < to;) {
+            const std::size_t at = k;
+            const char32_t c = decode(k);
+            if (c >= 0x10000) {
+                u16_.push_back(char16_t(0xD7C0 + (c >> 10)));
+                offsets_.push_back(at);
+                u16_.push_back(char16_t(0xDC00 | (c & 0x3FF)));
+            } else {
+                u16_.push_back(char16_t(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c));
+            }
+            offsets_.push_back(at);
         }
-        return *lineBreaks_;
+        offsets_.push_back(to);
+        UErrorCode status = U_ZERO_ERROR;
+        utext_ = utext_openUChars(utext_, u16_.data(), std::int64_t(u16_.size()), &status);
+        icu::BreakIterator& lineBreaks = lineBreaker();
+        lineBreaks.setText(utext_, status);
+        if (U_FAILURE(status)) throw Error("ICU cannot read the text");
+        lineBreaks.first();
+        for (std::int32_t b; (b = lineBreaks.next()) != icu::BreakIterator::DONE;) {
+            const std::size_t at = offsets_[std::size_t(b)];
+            if (at > after && at < to && (icuBreaks_.empty() || at > icuBreaks_.back()))
+                icuBreaks_.push_back(at);
+        }
     }
 
     void box(std::int64_t cols, Span span) {
@@ -659,20 +686,23 @@ class Wrapper {
         spans_.push_back(span);
     }
 
-    // The items of the token text_[from, to).
-    void token(std::size_t from, std::size_t to) {
+    // The items of one token; with `points`, its hyphenation points too.
+    void token(const Token& t, bool points, std::size_t& nextIcu) {
+        const std::size_t from = t.begin, to = t.end;
+        if (t.plain && !points) {
+            // Letters, digits and closing punctuation in ASCII: one box.
+            box(std::int64_t(to - from), {from, to});
+            return;
+        }
         chars_.clear();
         const detail::TextRulesRep* rep = &rules_.rep();
         for (std::size_t k = from; k < to;) {
-            char32_t c;
-            const std::size_t n = detail::decodeOne(bytes(), text_.size(), k, c);
-            chars_.push_back({c, k, rep, 0, false});
-            k += n;
+            const std::size_t at = k;
+            chars_.push_back({decode(k), at, rep, 0, false});
         }
         points_.clear();
         const bool whole = breaker_.breaks(chars_, points_);
-        if (!o_.hyphenate) points_.clear();
-        // The break opportunities, in order: (offset, kind).
+        if (!points || !o_.hyphenate) points_.clear();
         ops_.clear();
         std::size_t p = 0;
         for (const detail::RunChar& c : chars_) {
@@ -680,12 +710,15 @@ class Wrapper {
                 ops_.push_back({points_[p++], kPoint});
             if (c.cp == kSoftHyphen) ops_.push_back({c.begin, kSoft});
         }
-        if (!whole && !plainToken(text_.substr(from, to - from))) {
-            icu::BreakIterator& bi = icu();
+        // ICU's opportunities inside the token take the place of
+        // hyphenation points there.
+        while (nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] <= from) ++nextIcu;
+        if (!whole && !t.plain && nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] < to) {
+            opsIcu_.clear();
             std::size_t c = 0;
-            for (std::int32_t b = bi.following(std::int32_t(from));
-                 b != icu::BreakIterator::DONE && std::size_t(b) < to; b = bi.following(b)) {
-                while (c + 1 < chars_.size() && chars_[c + 1].begin < std::size_t(b)) ++c;
+            for (; nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] < to; ++nextIcu) {
+                const std::size_t b = icuBreaks_[nextIcu];
+                while (c + 1 < chars_.size() && chars_[c + 1].begin < b) ++c;
                 const char32_t before = chars_[c].cp;
                 if (before == kSoftHyphen) continue;
                 // Between two ASCII characters, only after a hyphen or a
@@ -693,26 +726,19 @@ class Wrapper {
                 if (before < 0x80 && before != U'-' && before != U'/' && c + 1 < chars_.size() &&
                     chars_[c + 1].cp < 0x80)
                     continue;
-                opsIcu_.push_back({std::size_t(b), isDash(before)   ? kDash
-                                                   : before == U'/' ? kSlash
-                                                                    : kOther});
+                opsIcu_.push_back({b, isDash(before) ? kDash : before == U'/' ? kSlash : kOther});
             }
-            if (!opsIcu_.empty()) {
-                // ICU's opportunities take the place of hyphenation points.
-                std::vector<Op> merged;
-                merged.reserve(ops_.size() + opsIcu_.size());
-                std::merge(ops_.begin(), ops_.end(), opsIcu_.begin(), opsIcu_.end(),
-                           std::back_inserter(merged),
-                           [](const Op& a, const Op& b) { return a.at < b.at; });
-                ops_.clear();
-                for (const Op& op : merged) {
-                    if (!ops_.empty() && ops_.back().at == op.at) {
-                        if (ops_.back().kind == kPoint) ops_.back() = op;
-                        continue;
-                    }
-                    ops_.push_back(op);
+            merged_.clear();
+            std::merge(ops_.begin(), ops_.end(), opsIcu_.begin(), opsIcu_.end(),
+                       std::back_inserter(merged_),
+                       [](const Op& x, const Op& y) { return x.at < y.at; });
+            ops_.clear();
+            for (const Op& op : merged_) {
+                if (!ops_.empty() && ops_.back().at == op.at) {
+                    if (ops_.back().kind == kPoint) ops_.back() = op;
+                    continue;
                 }
-                opsIcu_.clear();
+                ops_.push_back(op);
             }
         }
         // Boxes between the opportunities.
@@ -755,56 +781,91 @@ class Wrapper {
         box(cols, {segment, to});
     }
 
+    // The items of the paragraph's tokens.
+    void items(bool points) {
+        items_.clear();
+        spans_.clear();
+        std::size_t nextIcu = 0;
+        for (std::size_t i = 0; i < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (i != 0) {
+                if (!t.breakable) {
+                    items_.push_back(Item::penalty(kInfinitePenalty));
+                    spans_.push_back({t.space, t.space});
+                }
+                items_.push_back(glue_);
+                spans_.push_back({t.space, t.begin});
+            }
+            token(t, points, nextIcu);
+        }
+    }
+
     void paragraph(std::size_t from, std::size_t end, std::size_t second) {
         const auto [firstIndent, firstCols] = indentation(from);
         const auto [nextIndent, nextCols] =
             second == std::string_view::npos ? indentation(from) : indentation(second);
-        items_.clear();
-        spans_.clear();
+        // The tokens, and ICU's opportunities where the shortcuts do not know.
+        tokens_.clear();
+        icuBreaks_.clear();
         std::size_t k = from + firstIndent.size();
-        std::size_t contentEnd = k;
         while (k < end) {
-            // White space, then a token.
-            std::size_t ws = k;
+            const std::size_t space = k;
             bool asciiSpace = true;
             while (k < end) {
-                char32_t c;
-                const std::size_t n = detail::decodeOne(bytes(), text_.size(), k, c);
+                std::size_t n = k;
+                const char32_t c = decode(n);
                 if (!detail::isWhiteSpace(c)) break;
                 asciiSpace &= c < 0x80;
-                k += n;
+                k = n;
             }
             if (k == end) break;
-            const std::size_t start = k;
+            const std::size_t begin = k;
+            bool ascii = true;
             while (k < end) {
-                char32_t c;
-                const std::size_t n = detail::decodeOne(bytes(), text_.size(), k, c);
-                if (detail::isWhiteSpace(c)) break;
-                k += n;
-            }
-            if (!items_.empty()) {
-                const auto b = static_cast<unsigned char>(text_[start]);
-                const bool breakable = (asciiSpace && (isAsciiAlnum(b) || b == '(' || b == '"' ||
-                                                       b == '\'' || b == '[' || b == '{')) ||
-                                       icu().isBoundary(std::int32_t(start));
-                if (!breakable) {
-                    items_.push_back(Item::penalty(kInfinitePenalty));
-                    spans_.push_back({ws, ws});
+                const auto b = static_cast<unsigned char>(text_[k]);
+                if (b < 0x80) {
+                    if (detail::isWhiteSpace(b)) break;
+                    ++k;
+                    continue;
                 }
-                items_.push_back(glue_);
-                spans_.push_back({ws, start});
+                std::size_t n = k;
+                if (detail::isWhiteSpace(decode(n))) break;
+                ascii = false;
+                k = n;
             }
-            token(start, k);
-            contentEnd = k;
+            Token t{space, begin, k, ascii && plainToken(text_.substr(begin, k - begin)), true};
+            const auto first = static_cast<unsigned char>(text_[begin]);
+            const bool plainStart =
+                asciiSpace && (isAsciiAlnum(first) || first == '(' || first == '"' ||
+                               first == '\'' || first == '[' || first == '{');
+            if (!t.plain || (!tokens_.empty() && !plainStart)) {
+                // The token with the one before it as context.
+                const bool context = !tokens_.empty();
+                icuBreaks(context ? tokens_.back().begin : begin, k,
+                          context ? tokens_.back().end : begin);
+                if (context && !plainStart)
+                    t.breakable = std::binary_search(icuBreaks_.begin(), icuBreaks_.end(), begin);
+            }
+            tokens_.push_back(t);
         }
-        BreakOptions b = breaking_;
+        const std::size_t contentEnd = tokens_.empty() ? from : tokens_.back().end;
+        BreakOptions& b = breaking_;
         const Scaled w = b.hsize;
         auto shape = [&](std::int64_t cols) {
             const Scaled indent = Scaled(std::min<std::int64_t>(cols, kWidestBox) * kColumn);
             return LineShape{indent, std::max<Scaled>(w - indent, 0)};
         };
         b.parShape = {shape(firstCols), shape(nextCols)};
-        const BreakResult r = breakLines(items_, b);
+        BreakResult r;
+        bool done = false;
+        if (b.pretolerance >= 0) {
+            items(false);
+            done = detail::Breaker(items_, b, buffers_).run(1, true, r);
+        }
+        if (!done) {
+            items(true);
+            detail::Breaker(items_, b, buffers_).run(2, false, r);
+        }
         for (std::size_t n = 0; n < r.lines.size(); ++n) {
             const Line& line = r.lines[n];
             std::string out(n == 0 ? firstIndent : nextIndent);
@@ -861,12 +922,6 @@ class Wrapper {
         if (line.hyphenated && items_[line.end].width > 0) out.push_back('-');
     }
 
-    enum OpKind : std::uint8_t { kPoint, kSoft, kDash, kSlash, kOther };
-    struct Op {
-        std::size_t at;
-        OpKind kind;
-    };
-
     const TextRules& rules_;
     std::string_view text_;
     const WrapOptions& o_;
@@ -874,21 +929,15 @@ class Wrapper {
     Item glue_;
     BreakOptions breaking_;
     WrapResult result_;
+    detail::Breaker::Buffers buffers_;
+    std::vector<Token> tokens_;
     std::vector<Item> items_;
     std::vector<Span> spans_;
     std::vector<detail::RunChar> chars_;
-    std::vector<std::size_t> points_;
-    std::vector<Op> ops_, opsIcu_;
+    std::vector<std::size_t> points_, icuBreaks_, offsets_;
+    std::vector<Op> ops_, opsIcu_, merged_;
+    std::u16string u16_;
     UText* utext_ = nullptr;
-    std::unique_ptr<icu::BreakIterator> lineBreaks_;
-
-  public:
-    ~Wrapper() {
-        lineBreaks_.reset();
-        if (utext_ != nullptr) utext_close(utext_);
-    }
-    Wrapper(const Wrapper&) = delete;
-    Wrapper& operator=(const Wrapper&) = delete;
 };
 
 }  // namespace
@@ -896,7 +945,8 @@ class Wrapper {
 BreakResult breakLines(const std::vector<Item>& items, const BreakOptions& options) {
     BreakResult result;
     if (items.empty()) return result;
-    detail::Breaker b(items, options);
+    detail::Breaker::Buffers buffers;
+    detail::Breaker b(items, options, buffers);
     b.run(1, false, result);
     return result;
 }
