@@ -344,6 +344,72 @@ PYBIND11_MODULE(_texthyphenation, m) {
 
     py::register_exception<Error>(m, "HyphenationError", PyExc_ValueError);
 
+    // Text set in lines by TeX's line breaker: one paragraph (Python's
+    // textwrap) or paragraphs separated by blank lines; the lines as str.
+    m.def(
+        "wrap_text",
+        [](const py::object& input, int width, const py::object& hyphenator, bool hyphenate,
+           bool justify, bool paragraphs, int firstIndent, int nextIndent, bool keepSpaces,
+           bool breakLongWords, bool breakOnHyphens, py::dict parameters) {
+            const std::string text = utf8Of(input, "text");
+            if (width < 1) throw py::value_error("width must be 1 or more");
+            WrapOptions o;
+            o.justify = justify;
+            o.hyphenate = hyphenate && !hyphenator.is_none();
+            o.paragraphs = paragraphs;
+            o.firstIndent = firstIndent;
+            o.nextIndent = nextIndent;
+            o.keepSpaces = keepSpaces;
+            o.breakLongWords = breakLongWords;
+            o.breakOnHyphens = breakOnHyphens;
+            BreakOptions& b = o.breaking;
+            const std::pair<const char*, int*> integers[] = {
+                {"tolerance", &b.tolerance},
+                {"pretolerance", &b.pretolerance},
+                {"line_penalty", &b.linePenalty},
+                {"adj_demerits", &b.adjDemerits},
+                {"double_hyphen_demerits", &b.doubleHyphenDemerits},
+                {"final_hyphen_demerits", &b.finalHyphenDemerits},
+                {"looseness", &b.looseness},
+                {"hyphen_penalty", &o.hyphenPenalty},
+                {"ex_hyphen_penalty", &o.exHyphenPenalty}};
+            const std::pair<const char*, Scaled*> lengths[] = {
+                {"emergency_stretch", &b.emergencyStretch},
+                {"space", &o.space},
+                {"stretch", &o.stretch},
+                {"shrink", &o.shrink},
+                {"rightskip", &o.rightSkipStretch}};
+            for (const auto& [key, value] : parameters) {
+                const std::string name = key.cast<std::string>();
+                bool known = false;
+                for (const auto& [n, target] : integers)
+                    if (name == n) *target = value.cast<int>(), known = true;
+                for (const auto& [n, target] : lengths) {
+                    if (name != n) continue;
+                    // Columns, in whole units of 1/65,536, rounded down.
+                    const double columns = value.cast<double>();
+                    if (!(columns >= 0 && columns < 16384))
+                        throw py::value_error(name + " must be 0 or more columns, below 16384");
+                    *target = Scaled(columns * kColumn);
+                    known = true;
+                }
+                if (!known) throw py::type_error("unexpected parameter " + name);
+            }
+            const TextRules rules = hyphenator.is_none()
+                                        ? TextRules(Language::English_US)
+                                        : hyphenator.cast<const PyHyphenator&>().rules();
+            std::vector<std::string> lines;
+            {
+                py::gil_scoped_release release;
+                lines = wrapText(rules, text, width, o).lines;
+            }
+            return lines;
+        },
+        py::arg("text"), py::arg("width"), py::arg("hyphenator"), py::arg("hyphenate"),
+        py::arg("justify"), py::arg("paragraphs"), py::arg("first_indent"), py::arg("next_indent"),
+        py::arg("keep_spaces"), py::arg("break_long_words"), py::arg("break_on_hyphens"),
+        py::arg("parameters"));
+
     // An office suite's dictionary; breaks in characters of the str.
     py::class_<Dictionary>(m, "Dictionary")
         .def(py::init([](const std::string& path) {

@@ -45,6 +45,8 @@ __all__ = [
     "hyphenate_epub_file",
     "EpubResult",
     "CODE_CLASSES",
+    "wrap",
+    "fill",
     "__version__",
 ]
 
@@ -289,3 +291,17 @@ def hyphenate_epub_file(input: str, output: str, language: Union[str, int, None]
     one content document in memory at a time."""
     return hyphenate_epub(None, language, _files=(os.fspath(input), os.fspath(output)),
                           **options)
+
+
+def wrap(text: str, width: int = 70, lang: str = "en-US", **kwargs) -> List[str]:
+    """`text` as lines of at most `width` columns, broken as TeX breaks a
+    paragraph and hyphenated by the rules of `lang` where that makes better
+    lines; the arguments of `texthyphenation.textwrap.TextWrapper` apply."""
+    from .textwrap import TextWrapper
+
+    return TextWrapper(width=width, lang=lang, **kwargs).wrap(text)
+
+
+def fill(text: str, width: int = 70, lang: str = "en-US", **kwargs) -> str:
+    """`wrap`'s lines joined by line feeds."""
+    return "\n".join(wrap(text, width, lang, **kwargs))

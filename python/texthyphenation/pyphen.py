@@ -83,6 +83,9 @@ def _languages() -> Dict[str, str]:
             if key in languages:
                 continue
             value = _system_dictionary(key) or builtin.get(key.lower())
+            if value is None and key == name:
+                # No rules of its own region (pt_BR): its language's.
+                value = builtin.get(name.split("_")[0].lower())
             if value is None and key != name:
                 value = languages.get(name)
             if value is not None:

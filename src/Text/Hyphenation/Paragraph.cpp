@@ -532,6 +532,8 @@ bool plainToken(std::string_view t) {
 bool isDash(char32_t c) { return c != 0x2011 && u_charType(UChar32(c)) == U_DASH_PUNCTUATION; }
 
 constexpr char32_t kSoftHyphen = 0xAD;
+// What cutting a word too wide for any line costs.
+constexpr int kCutPenalty = 5000;
 // The widest box: TeX's largest dimension, in whole columns.
 constexpr std::int64_t kWidestBox = ((std::int64_t(1) << 30) - 1) / kColumn;
 
@@ -575,6 +577,10 @@ class Wrapper {
     WrapResult run() {
         std::size_t at = 0;
         const std::size_t size = text_.size();
+        if (!o_.paragraphs) {
+            paragraph(0, size, std::string_view::npos);
+            return std::move(result_);
+        }
         while (at < size) {
             const std::size_t lineEnd = std::min(text_.find('\n', at), size);
             if (blank(at, lineEnd)) {
@@ -608,7 +614,7 @@ class Wrapper {
         bool plain;      // no break opportunity inside (by plainToken)
         bool breakable;  // a line may break at the white space before it
     };
-    enum OpKind : std::uint8_t { kPoint, kSoft, kDash, kSlash, kOther };
+    enum OpKind : std::uint8_t { kPoint, kSoft, kDash, kSlash, kOther, kCut };
     struct Op {
         std::size_t at;
         OpKind kind;
@@ -631,6 +637,13 @@ class Wrapper {
             }
         }
         return true;
+    }
+
+    // The columns of the white space text_[from, to).
+    std::int64_t spaceColumns(std::size_t from, std::size_t to) const {
+        std::int64_t cols = 0;
+        for (std::size_t k = from; k < to;) cols += std::max(columns(decode(k)), 1);
+        return cols;
     }
 
     // The leading spaces and tabs of the line at `from`, and their columns.
@@ -726,6 +739,7 @@ class Wrapper {
                 if (before < 0x80 && before != U'-' && before != U'/' && c + 1 < chars_.size() &&
                     chars_[c + 1].cp < 0x80)
                     continue;
+                if (!o_.breakOnHyphens && isDash(before)) continue;
                 opsIcu_.push_back({b, isDash(before) ? kDash : before == U'/' ? kSlash : kOther});
             }
             merged_.clear();
@@ -740,6 +754,35 @@ class Wrapper {
                 }
                 ops_.push_back(op);
             }
+        }
+        if (o_.breakLongWords) {
+            // A piece too wide for any line (between the token's other
+            // opportunities) may be cut anywhere.
+            merged_.clear();
+            std::size_t o = 0, pieceStart = 0;
+            std::int64_t width = 0;
+            auto cutPiece = [&](std::size_t end) {
+                if (width > narrowest_)
+                    for (std::size_t i = pieceStart + 1; i < end; ++i)
+                        if (chars_[i - 1].cp != kSoftHyphen)
+                            merged_.push_back({chars_[i].begin, kCut});
+            };
+            for (std::size_t i = 0; i < chars_.size(); ++i) {
+                while (o < ops_.size() && ops_[o].at < chars_[i].begin)
+                    merged_.push_back(ops_[o++]);
+                if (o < ops_.size() && ops_[o].at == chars_[i].begin) {
+                    cutPiece(i);
+                    merged_.push_back(ops_[o++]);
+                    pieceStart = i;
+                    width = 0;
+                }
+                width += columns(chars_[i].cp);
+            }
+            cutPiece(chars_.size());
+            while (o < ops_.size()) merged_.push_back(ops_[o++]);
+            std::sort(merged_.begin(), merged_.end(),
+                      [](const Op& x, const Op& y) { return x.at < y.at; });
+            ops_.swap(merged_);
         }
         // Boxes between the opportunities.
         std::size_t segment = from;
@@ -768,6 +811,14 @@ class Wrapper {
                     case kOther:
                         items_.push_back(Item::penalty(0));
                         break;
+                    case kCut: {
+                        // A cut in a word too wide for a line: a last resort,
+                        // seen with the hyphenation points, showing no hyphen.
+                        Item cut = Item::penalty(kCutPenalty);
+                        cut.automatic = true;
+                        items_.push_back(cut);
+                        break;
+                    }
                 }
                 if (op.kind == kSoft) {
                     spans_.push_back({c.begin, c.begin + 2});
@@ -786,6 +837,8 @@ class Wrapper {
         items_.clear();
         spans_.clear();
         std::size_t nextIcu = 0;
+        if (o_.keepSpaces && leading_.end > leading_.begin)
+            box(spaceColumns(leading_.begin, leading_.end), leading_);
         for (std::size_t i = 0; i < tokens_.size(); ++i) {
             const Token& t = tokens_[i];
             if (i != 0) {
@@ -793,7 +846,11 @@ class Wrapper {
                     items_.push_back(Item::penalty(kInfinitePenalty));
                     spans_.push_back({t.space, t.space});
                 }
-                items_.push_back(glue_);
+                Item g = glue_;
+                if (o_.keepSpaces)
+                    g.width =
+                        Scaled(std::min(spaceColumns(t.space, t.begin), kWidestBox) * kColumn);
+                items_.push_back(g);
                 spans_.push_back({t.space, t.begin});
             }
             token(t, points, nextIcu);
@@ -801,13 +858,21 @@ class Wrapper {
     }
 
     void paragraph(std::size_t from, std::size_t end, std::size_t second) {
-        const auto [firstIndent, firstCols] = indentation(from);
-        const auto [nextIndent, nextCols] =
+        auto [firstIndent, firstCols] = indentation(from);
+        auto [nextIndent, nextCols] =
             second == std::string_view::npos ? indentation(from) : indentation(second);
+        std::size_t k = from + firstIndent.size();
+        if (o_.firstIndent >= 0) {
+            // The caller writes the indentation.
+            firstIndent = nextIndent = {};
+            firstCols = o_.firstIndent;
+            nextCols = o_.nextIndent >= 0 ? o_.nextIndent : o_.firstIndent;
+            k = from;
+        }
         // The tokens, and ICU's opportunities where the shortcuts do not know.
         tokens_.clear();
         icuBreaks_.clear();
-        std::size_t k = from + firstIndent.size();
+        leading_ = {k, k};
         while (k < end) {
             const std::size_t space = k;
             bool asciiSpace = true;
@@ -819,6 +884,7 @@ class Wrapper {
                 k = n;
             }
             if (k == end) break;
+            if (tokens_.empty()) leading_ = {space, k};
             const std::size_t begin = k;
             bool ascii = true;
             while (k < end) {
@@ -848,7 +914,8 @@ class Wrapper {
             }
             tokens_.push_back(t);
         }
-        const std::size_t contentEnd = tokens_.empty() ? from : tokens_.back().end;
+        if (tokens_.empty()) return;  // white space only: no line
+        const std::size_t contentEnd = tokens_.back().end;
         BreakOptions& b = breaking_;
         const Scaled w = b.hsize;
         auto shape = [&](std::int64_t cols) {
@@ -856,6 +923,7 @@ class Wrapper {
             return LineShape{indent, std::max<Scaled>(w - indent, 0)};
         };
         b.parShape = {shape(firstCols), shape(nextCols)};
+        narrowest_ = std::min(b.parShape[0].width, b.parShape[1].width) / kColumn;
         BreakResult r;
         bool done = false;
         if (b.pretolerance >= 0) {
@@ -913,7 +981,10 @@ class Wrapper {
                 }
                 const std::int64_t spaces =
                     std::max<std::int64_t>(1, set / kColumn - position / kColumn);
-                out.append(std::size_t(spaces), ' ');
+                if (o_.keepSpaces && set == position + it.width)
+                    out.append(text_, s.begin, s.end - s.begin);  // the white space as it stands
+                else
+                    out.append(std::size_t(spaces), ' ');
                 position = std::max(set, (position / kColumn + spaces) * kColumn);
             } else if (it.flagged && !it.automatic && it.width > 0) {
                 out.append(text_, s.begin, s.end - s.begin);  // an unbroken soft hyphen
@@ -931,6 +1002,8 @@ class Wrapper {
     WrapResult result_;
     detail::Breaker::Buffers buffers_;
     std::vector<Token> tokens_;
+    Span leading_{0, 0};          // the white space before the first token
+    std::int64_t narrowest_ = 0;  // the narrowest line's columns
     std::vector<Item> items_;
     std::vector<Span> spans_;
     std::vector<detail::RunChar> chars_;

@@ -191,6 +191,22 @@ struct WrapOptions {
     Scaled rightSkipStretch = -1;
     /// Which words are hyphenated (separators play no part here).
     TextOptions text;
+
+    // For wrappers with other conventions (Python's textwrap):
+    /// False: the whole text is one paragraph, its line feeds white space.
+    bool paragraphs = true;
+    /// Columns kept for the first line's and the other lines' indentation,
+    /// which the caller writes; negative: the indentation of the
+    /// paragraph's first and second line, written into the lines.
+    int firstIndent = -1;
+    int nextIndent = -1;
+    /// White space between words and at the text's start stays as it
+    /// stands (as many columns as it holds) instead of one space.
+    bool keepSpaces = false;
+    /// A word wider than the line may be cut anywhere.
+    bool breakLongWords = false;
+    /// Lines may break after explicit hyphens and dashes.
+    bool breakOnHyphens = true;
 };
 
 /// Text set in lines.
