@@ -149,6 +149,14 @@ class Breaker {
         }
         for (;;) {
             threshold_ = std::min(threshold, kInfBad);
+            // The least ratio r (shortfall * 297 / stretch, rounded down)
+            // whose badness passes the threshold; none when it is inf_bad.
+            tooLoose_ = -1;
+            if (threshold_ < kInfBad) {
+                std::int64_t r = 0;
+                while (r <= 1290 && (r * r * r + 0x20000) / 0x40000 <= threshold_) ++r;
+                tooLoose_ = r;
+            }
             if (tryPass(result)) return true;
             if (!secondPass_) {
                 if (onlyFirst) return false;
@@ -387,6 +395,13 @@ class Breaker {
                     fit = kDecent;
                 } else {
                     const std::int64_t stretch = n.start[1] + total[1];
+                    // Most lines are too short to be feasible and stay
+                    // active: a multiplication tells, without the division.
+                    if (tooLoose_ >= 0 && shortfall <= 7230584 &&
+                        shortfall * 297 >= tooLoose_ * stretch && pi != kEjectPenalty) {
+                        prevR = r;
+                        continue;
+                    }
                     if (shortfall > 7230584 && stretch < 1663497) {
                         b = kInfBad;
                         fit = kVeryLoose;
@@ -452,6 +467,7 @@ class Breaker {
     int lastSpecialLine_ = 0, easyLine_ = 0;
     Scaled firstWidth_ = 0, firstIndent_ = 0, secondWidth_ = 0, secondIndent_ = 0;
     int threshold_ = 0, pass_ = 1;
+    std::int64_t tooLoose_ = 0;  // see run()
     bool secondPass_ = false, finalPass_ = false;
     std::array<std::int64_t, 4> minimalDemerits_{};
     std::array<std::int32_t, 4> bestPlace_{};
@@ -714,7 +730,12 @@ class Wrapper {
             chars_.push_back({decode(k), at, rep, 0, false});
         }
         points_.clear();
-        const bool whole = breaker_.breaks(chars_, points_);
+        // The running-text rules: the hyphenation points, and whether the
+        // token stays whole (which matters only where ICU would break it).
+        while (nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] <= from) ++nextIcu;
+        const bool icuInside = nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] < to;
+        bool whole = false;
+        if ((points && o_.hyphenate) || icuInside) whole = breaker_.breaks(chars_, points_);
         if (!points || !o_.hyphenate) points_.clear();
         ops_.clear();
         std::size_t p = 0;
@@ -725,8 +746,7 @@ class Wrapper {
         }
         // ICU's opportunities inside the token take the place of
         // hyphenation points there.
-        while (nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] <= from) ++nextIcu;
-        if (!whole && !t.plain && nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] < to) {
+        if (!whole && !t.plain && icuInside) {
             opsIcu_.clear();
             std::size_t c = 0;
             for (; nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] < to; ++nextIcu) {
