@@ -289,6 +289,13 @@ expect_rc "width bad columns" 2 "$tool" --width 10 --space 1,5
 expect_rc "width bad penalty" 2 "$tool" --width 10 --tolerance ten
 expect_rc "width decimals" 0 "$tool" --width 10 --space 1.5 --stretch 0.25 --rightskip 2 -i "$tmp/fox"
 
+# A dictionary in HTML mode: the text outside every lang attribute, and the
+# elements in -l LANG; other languages keep their own rules.
+printf 'UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nb1b\n' >"$tmp/b.dic"
+expect_eq "dictionary html" '<p>ab=ba <i lang=en>ab=ba</i> <b lang=de>Sil=ben=tren=nung</b></p>' \
+    "$(printf '<p>abba <i lang=en>abba</i> <b lang=de>Silbentrennung</b></p>' | "$tool" --html --dictionary "$tmp/b.dic" -l en -s =)"
+expect_eq "dictionary reflow" $'ab-\nba' "$(printf 'abba\n' | "$tool" --width 3 --pretolerance=-1 --dictionary "$tmp/b.dic")"
+
 # --words keeps its memory bounded by the longest word, not by the line.
 if ! grep -q __asan_init "$tool" && ! grep -q __tsan_init "$tool"; then
     yes 'Silbentrennung ' | head -n 2000000 | tr -d '\n' >"$tmp/line"

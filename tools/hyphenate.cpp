@@ -71,8 +71,10 @@ constexpr std::string_view kUsage =
     "                        (libhyphen's .dic, as LibreOffice and Pyphen read it)\n"
     "                        instead of -l: WORDs and --words lines are written with\n"
     "                        the changes of spelling of their breaks (asz-szony-nyal);\n"
-    "                        in text mode a separator cannot change letters, so such a\n"
-    "                        break stands unchanged where the word divides\n"
+    "                        in text, HTML and e-book mode (the text outside every lang\n"
+    "                        attribute, and the elements in -l LANG) a separator cannot\n"
+    "                        change letters, so such a break stands unchanged where the\n"
+    "                        word divides\n"
     "\n"
     "text and HTML mode:\n"
     "      --html            the input is an HTML or XHTML document: only its text\n"
@@ -718,6 +720,9 @@ int run(int argc, char** argv) {
                                    skipClasses.end());
         options.leftMin = leftMin;
         options.rightMin = rightMin;
+        if (dictionaryFile)
+            options.rules = dictionaryTextRules(loadDictionary(*dictionaryFile),
+                                                dictionaryMinimums(leftMin, rightMin));
         return options;
     };
 #endif

@@ -86,6 +86,10 @@ struct HtmlOptions {
     /// The language of text outside every `lang` attribute. Default: none,
     /// so such text is left alone.
     std::optional<Language> defaultLanguage;
+    /// When set, the rules of the text outside every `lang` attribute and of
+    /// the elements in `defaultLanguage`, in place of that language's own:
+    /// for example an office suite's dictionary (`dictionaryTextRules`).
+    std::optional<TextRules> rules;
     /// Elements with any of these classes are left alone, with their content.
     std::vector<std::string> skipClasses{"donthyphenate"};
     /// Also leave alone the elements of the code-like classes of the common

@@ -564,8 +564,9 @@ MarkupWalker::MarkupWalker(const HtmlOptions& options, HtmlResult& result, Rules
             if (!languageIncluded(x)) return std::nullopt;
             return TextRules(x);  // shared, built once per process
         };
-    const TextRulesRep* top =
-        options_.defaultLanguage ? rulesFor(*options_.defaultLanguage) : nullptr;
+    const TextRulesRep* top = options_.rules ? &options_.rules->rep()
+                              : options_.defaultLanguage ? rulesFor(*options_.defaultLanguage)
+                                                         : nullptr;
     stack_.push_back({top, false, false, false});
 }
 
@@ -603,6 +604,7 @@ std::vector<std::size_t> MarkupWalker::finish() {
 }
 
 const TextRulesRep* MarkupWalker::rulesFor(Language x) {
+    if (options_.rules && options_.defaultLanguage == x) return &options_.rules->rep();
     auto it = rules_.find(x);
     if (it == rules_.end()) {
         std::optional<TextRules> rules = source_(x);
