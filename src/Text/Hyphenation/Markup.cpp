@@ -564,7 +564,7 @@ MarkupWalker::MarkupWalker(const HtmlOptions& options, HtmlResult& result, Rules
             if (!languageIncluded(x)) return std::nullopt;
             return TextRules(x);  // shared, built once per process
         };
-    const TextRulesRep* top = options_.rules ? &options_.rules->rep()
+    const TextRulesRep* top = options_.rules             ? &options_.rules->rep()
                               : options_.defaultLanguage ? rulesFor(*options_.defaultLanguage)
                                                          : nullptr;
     stack_.push_back({top, false, false, false});
