@@ -167,6 +167,11 @@ TEST(WrapText, BreakOpportunities) {
         // After an explicit hyphen; a soft hyphen shows its hyphen.
         {"well-known", 6, {"well-", "known"}},
         {"hy\u00ADphen", 5, {"hy-", "phen"}},
+        // A lone byte 0xAD (invalid UTF-8, read as U+00AD) is one byte, not two.
+        {"ab\xAD"
+         "cd",
+         3,
+         {"ab-", "cd"}},
         // URLs stay whole; C++ is no place to break.
         {"see https://example.com/a/b/c", 8, {"see", "https://example.com/a/b/c"}},
         {"C++ is", 3, {"C++", "is"}},

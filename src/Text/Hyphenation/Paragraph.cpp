@@ -841,8 +841,12 @@ class Wrapper {
                     }
                 }
                 if (op.kind == kSoft) {
-                    spans_.push_back({c.begin, c.begin + 2});
-                    segment = c.begin + 2;
+                    // The soft hyphen's own bytes (one, where it stands for
+                    // an invalid byte) show as the hyphen at a break.
+                    const std::size_t end =
+                        &c + 1 < chars_.data() + chars_.size() ? (&c + 1)->begin : to;
+                    spans_.push_back({c.begin, end});
+                    segment = end;
                     continue;
                 }
                 spans_.push_back({c.begin, c.begin});
