@@ -177,6 +177,9 @@ TEST(WrapText, BreakOpportunities) {
         {"C++ is", 3, {"C++", "is"}},
         // Never before a closing bracket or "!", even after a space.
         {"word !", 4, {"word !"}},
+        // Nor after an opening bracket, nor between a quote and a bracket.
+        {"x ( a", 3, {"x", "( a"}},
+        {"\"q\" (a)", 4, {"\"q\" (a)"}},
         // Between ideographs, each two columns wide.
         {"\u65E5\u672C\u8A9E\u306E\u6587\u7AE0\u3067\u3059",
          6,

@@ -153,9 +153,16 @@ class Breaker {
             // whose badness passes the threshold; none when it is inf_bad.
             tooLoose_ = -1;
             if (threshold_ < kInfBad) {
-                std::int64_t r = 0;
-                while (r <= 1290 && (r * r * r + 0x20000) / 0x40000 <= threshold_) ++r;
-                tooLoose_ = r;
+                // badness(r) grows with r: the least r above the threshold.
+                std::int64_t low = 0, high = 1291;
+                while (low < high) {
+                    const std::int64_t r = (low + high) / 2;
+                    if ((r * r * r + 0x20000) / 0x40000 <= threshold_)
+                        low = r + 1;
+                    else
+                        high = r;
+                }
+                tooLoose_ = low;
             }
             if (tryPass(result)) return true;
             if (!secondPass_) {
@@ -502,47 +509,23 @@ bool isAsciiAlnum(unsigned char b) {
     return (b >= '0' && b <= '9') || ((b | 0x20U) >= 'a' && (b | 0x20U) <= 'z');
 }
 
-// Whether a token in ASCII has no break opportunity inside it: opening
-// brackets and quotes, letters and digits (with apostrophes between
-// letters), closing punctuation. Unicode's rules allow none there; every
-// other token asks ICU.
-bool plainToken(std::string_view t) {
-    std::size_t k = 0;
-    while (k < t.size() &&
-           (t[k] == '(' || t[k] == '[' || t[k] == '{' || t[k] == '"' || t[k] == '\''))
-        ++k;
-    const std::size_t first = k;
-    while (k < t.size()) {
-        const auto b = static_cast<unsigned char>(t[k]);
-        if (isAsciiAlnum(b)) {
-            ++k;
-        } else if (b == '\'' && k > first && k + 1 < t.size() &&
-                   isAsciiAlnum(static_cast<unsigned char>(t[k + 1]))) {
-            ++k;
-        } else {
-            break;
-        }
-    }
-    if (k == first) return false;
-    for (; k < t.size(); ++k) {
-        switch (t[k]) {
-            case '.':
-            case ',':
-            case ';':
-            case ':':
-            case '!':
-            case '?':
-            case ')':
-            case ']':
-            case '}':
-            case '"':
-            case '\'':
-                break;
-            default:
-                return false;
-        }
-    }
-    return true;
+// Whether a token in ASCII keeps every break opportunity that Unicode's rules
+// would give it out of use: between two ASCII characters only a break after
+// a hyphen or a slash is taken (see Wrapper::token), so a token without
+// either asks ICU nothing.
+bool plainToken(std::string_view t) { return t.find_first_of("-/") == std::string_view::npos; }
+
+// Whether a line may break at ASCII white space between a token that ends
+// in `before` and one that starts with `after`, where that is plain without
+// ICU: a letter or digit, an opening bracket or a quote after anything but an
+// opening bracket (and but a quote before a bracket). Other pairs ask ICU
+// (no break before ")" or "!", none after "(").
+bool plainSpace(unsigned char before, unsigned char after) {
+    const bool opening = after == '(' || after == '[' || after == '{';
+    if (!isAsciiAlnum(after) && !opening && after != '"' && after != '\'') return false;
+    if (before < 0x20 || before >= 0x7F || before == '(' || before == '[' || before == '{')
+        return false;
+    return !(opening && (before == '"' || before == '\''));
 }
 
 bool isDash(char32_t c) { return c != 0x2011 && u_charType(UChar32(c)) == U_DASH_PUNCTUATION; }
@@ -719,8 +702,10 @@ class Wrapper {
     void token(const Token& t, bool points, std::size_t& nextIcu) {
         const std::size_t from = t.begin, to = t.end;
         if (t.plain && !points) {
-            // Letters, digits and closing punctuation in ASCII: one box.
-            box(std::int64_t(to - from), {from, to});
+            // ASCII without a hyphen or a slash: one box.
+            std::int64_t cols = 0;
+            for (std::size_t k = from; k < to; ++k) cols += text_[k] >= 0x20 && text_[k] < 0x7F;
+            box(cols, {from, to});
             return;
         }
         chars_.clear();
@@ -924,10 +909,10 @@ class Wrapper {
                 k = n;
             }
             Token t{space, begin, k, ascii && plainToken(text_.substr(begin, k - begin)), true};
-            const auto first = static_cast<unsigned char>(text_[begin]);
             const bool plainStart =
-                asciiSpace && (isAsciiAlnum(first) || first == '(' || first == '"' ||
-                               first == '\'' || first == '[' || first == '{');
+                !tokens_.empty() && asciiSpace &&
+                plainSpace(static_cast<unsigned char>(text_[tokens_.back().end - 1]),
+                           static_cast<unsigned char>(text_[begin]));
             if (!t.plain || (!tokens_.empty() && !plainStart)) {
                 // The token with the one before it as context.
                 const bool context = !tokens_.empty();
