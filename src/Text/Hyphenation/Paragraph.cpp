@@ -37,6 +37,9 @@ Widths& operator-=(Widths& a, const Widths& b) {
     return a;
 }
 
+// Whether `w` has stretch of an infinite order.
+bool hasInfinite(const Widths& w) { return w[2] != 0 || w[3] != 0 || w[4] != 0; }
+
 // TeX's approximation of 100 (t/s)^3.
 int badness(std::int64_t t, std::int64_t s) {
     if (t == 0) return 0;
@@ -70,6 +73,7 @@ class Breaker {
   public:
     struct Node {
         bool hyphenated = false;
+        bool infinite = false;  // some of `start`'s infinite stretch is not 0
         std::uint8_t fitness = kDecent;
         int line = 0;
         std::int32_t passive = -1;  // the break it stands for; -1: the paragraph's start
@@ -208,6 +212,8 @@ class Breaker {
         nodes_[0].next = node(start);
         nodes_[nodes_[0].next].start = background_;
         total_ = {};
+        infinite_ = false;
+        nodes_[nodes_[0].next].infinite = hasInfinite(background_);
         minimalDemerits_.fill(kAwfulBad);
         minimumDemerits_ = kAwfulBad;
         bool afterBreakable = false;  // the item before can precede a break at glue
@@ -221,6 +227,7 @@ class Breaker {
                 case Item::Kind::Glue:
                     if (afterBreakable) tryBreak(0, false, i, 0);
                     addGlue(total_, it, 1);
+                    if (it.stretchOrder != GlueOrder::Normal) infinite_ = hasInfinite(total_);
                     afterBreakable = false;
                     break;
                 case Item::Kind::Penalty:
@@ -330,6 +337,8 @@ class Breaker {
         int oldL = 0;
         std::int64_t lineWidth = 0;
         const Widths& total = total_;
+        const bool infinite = infinite_;
+        const bool quickReject = tooLoose_ >= 0 && pi != kEjectPenalty;
         for (;;) {
             std::uint32_t r = nodes_[prevR].next;
             const int l = nodes_[r].line;
@@ -371,6 +380,7 @@ class Breaker {
                             a.passive = std::int32_t(passive_.size() - 1);
                             a.total = minimalDemerits_[fit];
                             a.start = breakWidth_;
+                            a.infinite = hasInfinite(breakWidth_);
                             const std::uint32_t q = node(a);
                             nodes_[q].next = r;
                             nodes_[prevR].next = q;
@@ -396,16 +406,17 @@ class Breaker {
             int b;
             std::uint8_t fit;
             if (shortfall > 0) {
-                if (n.start[2] + total[2] != 0 || n.start[3] + total[3] != 0 ||
-                    n.start[4] + total[4] != 0) {
+                if ((infinite || n.infinite) &&
+                    (n.start[2] + total[2] != 0 || n.start[3] + total[3] != 0 ||
+                     n.start[4] + total[4] != 0)) {
                     b = 0;
                     fit = kDecent;
                 } else {
                     const std::int64_t stretch = n.start[1] + total[1];
                     // Most lines are too short to be feasible and stay
                     // active: a multiplication tells, without the division.
-                    if (tooLoose_ >= 0 && shortfall <= 7230584 &&
-                        shortfall * 297 >= tooLoose_ * stretch && pi != kEjectPenalty) {
+                    if (quickReject && shortfall <= 7230584 &&
+                        shortfall * 297 >= tooLoose_ * stretch) {
                         prevR = r;
                         continue;
                     }
@@ -475,6 +486,7 @@ class Breaker {
     Scaled firstWidth_ = 0, firstIndent_ = 0, secondWidth_ = 0, secondIndent_ = 0;
     int threshold_ = 0, pass_ = 1;
     std::int64_t tooLoose_ = 0;  // see run()
+    bool infinite_ = false;      // some of the running total's infinite stretch is not 0
     bool secondPass_ = false, finalPass_ = false;
     std::array<std::int64_t, 4> minimalDemerits_{};
     std::array<std::int32_t, 4> bestPlace_{};
