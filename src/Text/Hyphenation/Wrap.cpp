@@ -1,0 +1,558 @@
+// Plain text set in lines by the paragraph breaker: break opportunities and
+// character widths from ICU, hyphenation points from the running-text rules.
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+
+#include <memory>
+
+#include "Text/Hyphenation/Error.hpp"
+#include "Text/Hyphenation/Paragraph.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
+#include "Text/Hyphenation/detail/Paragraph.hpp"
+#include "Text/Hyphenation/detail/RunningText.hpp"
+
+namespace Text::Hyphenation {
+
+namespace {
+
+// The columns a character takes in a monospace font: two for East Asian
+// wide and full-width characters, none for combining marks, format
+// characters (zero-width space, joiners, the soft hyphen unbroken), controls
+// and the Hangul vowels and finals that join a syllable.
+int columns(char32_t c) {
+    if (c < 0x7F) return c >= 0x20 ? 1 : 0;
+    if (c < 0xA0) return 0;
+    const auto type = u_charType(UChar32(c));
+    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_FORMAT_CHAR) return 0;
+    if (c >= 0x1160 && c <= 0x11FF) return 0;
+    const int ea = u_getIntPropertyValue(UChar32(c), UCHAR_EAST_ASIAN_WIDTH);
+    return ea == U_EA_WIDE || ea == U_EA_FULLWIDTH ? 2 : 1;
+}
+
+bool isAsciiAlnum(unsigned char b) {
+    return (b >= '0' && b <= '9') || ((b | 0x20U) >= 'a' && (b | 0x20U) <= 'z');
+}
+
+// Whether a token in ASCII keeps every break opportunity that Unicode's rules
+// would give it out of use: between two ASCII characters only a break after
+// a hyphen or a slash is taken (see Wrapper::token), so a token without
+// either asks ICU nothing.
+bool plainToken(std::string_view t) { return t.find_first_of("-/") == std::string_view::npos; }
+
+// Whether a line may break at ASCII white space between a token that ends
+// in `before` and one that starts with `after`, where that is plain without
+// ICU: a letter or digit, an opening bracket or a quote after anything but an
+// opening bracket (and but a quote before a bracket). Other pairs ask ICU
+// (no break before ")" or "!", none after "(").
+bool plainSpace(unsigned char before, unsigned char after) {
+    const bool opening = after == '(' || after == '[' || after == '{';
+    if (!isAsciiAlnum(after) && !opening && after != '"' && after != '\'') return false;
+    if (before < 0x20 || before >= 0x7F || before == '(' || before == '[' || before == '{')
+        return false;
+    return !(opening && (before == '"' || before == '\''));
+}
+
+bool isDash(char32_t c) { return c != 0x2011 && u_charType(UChar32(c)) == U_DASH_PUNCTUATION; }
+
+constexpr char32_t kSoftHyphen = 0xAD;
+// What cutting a word too wide for any line costs.
+constexpr int kCutPenalty = 5000;
+// The widest box: TeX's largest dimension, in whole columns.
+constexpr std::int64_t kWidestBox = ((std::int64_t(1) << 30) - 1) / kColumn;
+
+// ICU's line breaker, made once per thread (making one reads its rules).
+icu::BreakIterator& lineBreaker() {
+    thread_local std::unique_ptr<icu::BreakIterator> breaker;
+    if (!breaker) {
+        UErrorCode status = U_ZERO_ERROR;
+        breaker.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status) || !breaker) {
+            breaker.reset();
+            throw Error("ICU has no line breaking rules");
+        }
+    }
+    return *breaker;
+}
+
+// Sets one text's paragraphs. A paragraph is set without hyphenation points
+// first; only when that pass finds no lines within the pretolerance are its
+// words hyphenated, as TeX does.
+class Wrapper {
+  public:
+    Wrapper(const TextRules& rules, std::string_view text, int width, const WrapOptions& o)
+        : rules_(rules), text_(text), o_(o), breaker_(o.text) {
+        glue_ =
+            Item::glue(o.space, o.stretch >= 0 ? o.stretch : (o.justify ? kColumn : 0), o.shrink);
+        const Scaled right = o.rightSkipStretch >= 0 ? o.rightSkipStretch
+                             : o.justify             ? 0
+                                                     : 4 * kColumn;
+        breaking_ = o.breaking;
+        breaking_.rightSkip = {0, right, 0};
+        breaking_.hsize = Scaled(
+            std::clamp<std::int64_t>(std::int64_t(width) * kColumn, 0, kWidestBox * kColumn));
+    }
+    ~Wrapper() {
+        if (utext_ != nullptr) utext_close(utext_);
+    }
+    Wrapper(const Wrapper&) = delete;
+    Wrapper& operator=(const Wrapper&) = delete;
+
+    WrapResult run() {
+        std::size_t at = 0;
+        const std::size_t size = text_.size();
+        if (!o_.paragraphs) {
+            paragraph(0, size, std::string_view::npos);
+            return std::move(result_);
+        }
+        while (at < size) {
+            const std::size_t lineEnd = std::min(text_.find('\n', at), size);
+            if (blank(at, lineEnd)) {
+                result_.lines.emplace_back();
+                result_.breaks.push_back(at);
+                at = lineEnd + 1;
+                continue;
+            }
+            // A paragraph: this line and the non-blank lines after it.
+            std::size_t end = lineEnd, next = lineEnd + 1, second = std::string_view::npos;
+            while (next < size) {
+                const std::size_t e = std::min(text_.find('\n', next), size);
+                if (blank(next, e)) break;
+                if (second == std::string_view::npos) second = next;
+                end = e;
+                next = e + 1;
+            }
+            paragraph(at, end, second);
+            at = next;
+        }
+        return std::move(result_);
+    }
+
+  private:
+    struct Span {
+        std::size_t begin, end;
+    };
+    // A token of the paragraph and the white space before it.
+    struct Token {
+        std::size_t space, begin, end;
+        bool plain;      // no break opportunity inside (by plainToken)
+        bool breakable;  // a line may break at the white space before it
+    };
+    enum OpKind : std::uint8_t { kPoint, kSoft, kDash, kSlash, kOther, kCut };
+    struct Op {
+        std::size_t at;
+        OpKind kind;
+    };
+
+    const unsigned char* bytes() const {
+        return reinterpret_cast<const unsigned char*>(text_.data());
+    }
+    char32_t decode(std::size_t& k) const {
+        char32_t c;
+        k += detail::decodeOne(bytes(), text_.size(), k, c);
+        return c;
+    }
+    bool blank(std::size_t from, std::size_t to) const {
+        for (std::size_t k = from; k < to;) {
+            if (static_cast<unsigned char>(text_[k]) < 0x80) {
+                if (!detail::isWhiteSpace(char32_t(text_[k++]))) return false;
+            } else if (!detail::isWhiteSpace(decode(k))) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The columns of the white space text_[from, to).
+    std::int64_t spaceColumns(std::size_t from, std::size_t to) const {
+        std::int64_t cols = 0;
+        for (std::size_t k = from; k < to;) cols += std::max(columns(decode(k)), 1);
+        return cols;
+    }
+
+    // The leading spaces and tabs of the line at `from`, and their columns.
+    std::pair<std::string_view, std::int64_t> indentation(std::size_t from) const {
+        std::size_t k = from;
+        std::int64_t cols = 0;
+        while (k < text_.size() && (text_[k] == ' ' || text_[k] == '\t')) {
+            cols = text_[k] == '\t' ? (cols / 8 + 1) * 8 : cols + 1;
+            ++k;
+        }
+        return {text_.substr(from, k - from), cols};
+    }
+
+    // Appends ICU's line break opportunities in text_[from, to) that lie
+    // after `after` to icuBreaks_, as byte offsets.
+    void icuBreaks(std::size_t from, std::size_t to, std::size_t after) {
+        u16_.clear();
+        offsets_.clear();
+        for (std::size_t k = from; k < to;) {
+            const std::size_t at = k;
+            const char32_t c = decode(k);
+            if (c >= 0x10000) {
+                u16_.push_back(char16_t(0xD7C0 + (c >> 10)));
+                offsets_.push_back(at);
+                u16_.push_back(char16_t(0xDC00 | (c & 0x3FF)));
+            } else {
+                u16_.push_back(char16_t(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c));
+            }
+            offsets_.push_back(at);
+        }
+        offsets_.push_back(to);
+        UErrorCode status = U_ZERO_ERROR;
+        utext_ = utext_openUChars(utext_, u16_.data(), std::int64_t(u16_.size()), &status);
+        icu::BreakIterator& lineBreaks = lineBreaker();
+        lineBreaks.setText(utext_, status);
+        if (U_FAILURE(status)) throw Error("ICU cannot read the text");
+        lineBreaks.first();
+        for (std::int32_t b; (b = lineBreaks.next()) != icu::BreakIterator::DONE;) {
+            const std::size_t at = offsets_[std::size_t(b)];
+            if (at > after && at < to && (icuBreaks_.empty() || at > icuBreaks_.back()))
+                icuBreaks_.push_back(at);
+        }
+    }
+
+    void box(std::int64_t cols, Span span) {
+        // A box wider than TeX's largest dimension is set as several.
+        while (cols > kWidestBox) {
+            items_.push_back(Item::box(Scaled(kWidestBox * kColumn)));
+            spans_.push_back({span.begin, span.begin});
+            cols -= kWidestBox;
+        }
+        items_.push_back(Item::box(Scaled(cols * kColumn)));
+        spans_.push_back(span);
+    }
+
+    // The items of one token; with `points`, its hyphenation points too.
+    void token(const Token& t, bool points, std::size_t& nextIcu) {
+        const std::size_t from = t.begin, to = t.end;
+        if (t.plain && !points) {
+            // ASCII without a hyphen or a slash: one box.
+            std::int64_t cols = 0;
+            for (std::size_t k = from; k < to; ++k) cols += text_[k] >= 0x20 && text_[k] < 0x7F;
+            box(cols, {from, to});
+            return;
+        }
+        chars_.clear();
+        const detail::TextRulesRep* rep = &rules_.rep();
+        for (std::size_t k = from; k < to;) {
+            const std::size_t at = k;
+            chars_.push_back({decode(k), at, rep, 0, false});
+        }
+        points_.clear();
+        // The running-text rules: the hyphenation points, and whether the
+        // token stays whole (which matters only where ICU would break it).
+        while (nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] <= from) ++nextIcu;
+        const bool icuInside = nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] < to;
+        bool whole = false;
+        if ((points && o_.hyphenate) || icuInside) whole = breaker_.breaks(chars_, points_);
+        if (!points || !o_.hyphenate) points_.clear();
+        ops_.clear();
+        std::size_t p = 0;
+        for (const detail::RunChar& c : chars_) {
+            while (p < points_.size() && points_[p] <= c.begin)
+                ops_.push_back({points_[p++], kPoint});
+            if (c.cp == kSoftHyphen) ops_.push_back({c.begin, kSoft});
+        }
+        // ICU's opportunities inside the token take the place of
+        // hyphenation points there.
+        if (!whole && !t.plain && icuInside) {
+            opsIcu_.clear();
+            std::size_t c = 0;
+            for (; nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] < to; ++nextIcu) {
+                const std::size_t b = icuBreaks_[nextIcu];
+                while (c + 1 < chars_.size() && chars_[c + 1].begin < b) ++c;
+                const char32_t before = chars_[c].cp;
+                if (before == kSoftHyphen) continue;
+                // Between two ASCII characters, only after a hyphen or a
+                // slash: "C++" and "?!" stay whole.
+                if (before < 0x80 && before != U'-' && before != U'/' && c + 1 < chars_.size() &&
+                    chars_[c + 1].cp < 0x80)
+                    continue;
+                if (!o_.breakOnHyphens && isDash(before)) continue;
+                opsIcu_.push_back({b, isDash(before) ? kDash : before == U'/' ? kSlash : kOther});
+            }
+            merged_.clear();
+            std::merge(ops_.begin(), ops_.end(), opsIcu_.begin(), opsIcu_.end(),
+                       std::back_inserter(merged_),
+                       [](const Op& x, const Op& y) { return x.at < y.at; });
+            ops_.clear();
+            for (const Op& op : merged_) {
+                if (!ops_.empty() && ops_.back().at == op.at) {
+                    if (ops_.back().kind == kPoint) ops_.back() = op;
+                    continue;
+                }
+                ops_.push_back(op);
+            }
+        }
+        if (o_.breakLongWords) {
+            // A piece too wide for any line (between the token's other
+            // opportunities) may be cut anywhere.
+            merged_.clear();
+            std::size_t o = 0, pieceStart = 0;
+            std::int64_t width = 0;
+            auto cutPiece = [&](std::size_t end) {
+                if (width > narrowest_)
+                    for (std::size_t i = pieceStart + 1; i < end; ++i)
+                        if (chars_[i - 1].cp != kSoftHyphen)
+                            merged_.push_back({chars_[i].begin, kCut});
+            };
+            for (std::size_t i = 0; i < chars_.size(); ++i) {
+                while (o < ops_.size() && ops_[o].at < chars_[i].begin)
+                    merged_.push_back(ops_[o++]);
+                if (o < ops_.size() && ops_[o].at == chars_[i].begin) {
+                    cutPiece(i);
+                    merged_.push_back(ops_[o++]);
+                    pieceStart = i;
+                    width = 0;
+                }
+                width += columns(chars_[i].cp);
+            }
+            cutPiece(chars_.size());
+            while (o < ops_.size()) merged_.push_back(ops_[o++]);
+            std::sort(merged_.begin(), merged_.end(),
+                      [](const Op& x, const Op& y) { return x.at < y.at; });
+            ops_.swap(merged_);
+        }
+        // Boxes between the opportunities.
+        std::size_t segment = from;
+        std::int64_t cols = 0;
+        std::size_t o = 0;
+        for (const detail::RunChar& c : chars_) {
+            while (o < ops_.size() && ops_[o].at < c.begin) ++o;  // not at a character's start
+            if (o < ops_.size() && ops_[o].at == c.begin) {
+                const Op op = ops_[o++];
+                box(cols, {segment, c.begin});
+                cols = 0;
+                segment = c.begin;
+                switch (op.kind) {
+                    case kPoint:
+                        items_.push_back(Item::hyphenation(o_.hyphenPenalty, kColumn));
+                        break;
+                    case kSoft:
+                        items_.push_back(Item::penalty(o_.hyphenPenalty, kColumn, true));
+                        break;
+                    case kDash:
+                        items_.push_back(Item::penalty(o_.exHyphenPenalty, 0, true));
+                        break;
+                    case kSlash:
+                        items_.push_back(Item::penalty(o_.exHyphenPenalty));
+                        break;
+                    case kOther:
+                        items_.push_back(Item::penalty(0));
+                        break;
+                    case kCut: {
+                        // A cut in a word too wide for a line: a last resort,
+                        // seen with the hyphenation points, showing no hyphen.
+                        Item cut = Item::penalty(kCutPenalty);
+                        cut.automatic = true;
+                        items_.push_back(cut);
+                        break;
+                    }
+                }
+                if (op.kind == kSoft) {
+                    // The soft hyphen's own bytes (one, where it stands for
+                    // an invalid byte) show as the hyphen at a break.
+                    const std::size_t end =
+                        &c + 1 < chars_.data() + chars_.size() ? (&c + 1)->begin : to;
+                    spans_.push_back({c.begin, end});
+                    segment = end;
+                    continue;
+                }
+                spans_.push_back({c.begin, c.begin});
+            }
+            cols += columns(c.cp);
+        }
+        box(cols, {segment, to});
+    }
+
+    // The items of the paragraph's tokens.
+    void items(bool points) {
+        items_.clear();
+        spans_.clear();
+        std::size_t nextIcu = 0;
+        if (o_.keepSpaces && leading_.end > leading_.begin)
+            box(spaceColumns(leading_.begin, leading_.end), leading_);
+        for (std::size_t i = 0; i < tokens_.size(); ++i) {
+            const Token& t = tokens_[i];
+            if (i != 0) {
+                if (!t.breakable) {
+                    items_.push_back(Item::penalty(kInfinitePenalty));
+                    spans_.push_back({t.space, t.space});
+                }
+                Item g = glue_;
+                if (o_.keepSpaces)
+                    g.width =
+                        Scaled(std::min(spaceColumns(t.space, t.begin), kWidestBox) * kColumn);
+                items_.push_back(g);
+                spans_.push_back({t.space, t.begin});
+            }
+            token(t, points, nextIcu);
+        }
+    }
+
+    void paragraph(std::size_t from, std::size_t end, std::size_t second) {
+        auto [firstIndent, firstCols] = indentation(from);
+        auto [nextIndent, nextCols] =
+            second == std::string_view::npos ? indentation(from) : indentation(second);
+        std::size_t k = from + firstIndent.size();
+        if (o_.firstIndent >= 0) {
+            // The caller writes the indentation.
+            firstIndent = nextIndent = {};
+            firstCols = o_.firstIndent;
+            nextCols = o_.nextIndent >= 0 ? o_.nextIndent : o_.firstIndent;
+            k = from;
+        }
+        // The tokens, and ICU's opportunities where the shortcuts do not know.
+        tokens_.clear();
+        icuBreaks_.clear();
+        leading_ = {k, k};
+        while (k < end) {
+            const std::size_t space = k;
+            bool asciiSpace = true;
+            while (k < end) {
+                std::size_t n = k;
+                const char32_t c = decode(n);
+                if (!detail::isWhiteSpace(c)) break;
+                asciiSpace &= c < 0x80;
+                k = n;
+            }
+            if (k == end) break;
+            if (tokens_.empty()) leading_ = {space, k};
+            const std::size_t begin = k;
+            bool ascii = true;
+            while (k < end) {
+                const auto b = static_cast<unsigned char>(text_[k]);
+                if (b < 0x80) {
+                    if (detail::isWhiteSpace(b)) break;
+                    ++k;
+                    continue;
+                }
+                std::size_t n = k;
+                if (detail::isWhiteSpace(decode(n))) break;
+                ascii = false;
+                k = n;
+            }
+            Token t{space, begin, k, ascii && plainToken(text_.substr(begin, k - begin)), true};
+            const bool plainStart =
+                !tokens_.empty() && asciiSpace &&
+                plainSpace(static_cast<unsigned char>(text_[tokens_.back().end - 1]),
+                           static_cast<unsigned char>(text_[begin]));
+            if (!t.plain || (!tokens_.empty() && !plainStart)) {
+                // The token with the one before it as context.
+                const bool context = !tokens_.empty();
+                icuBreaks(context ? tokens_.back().begin : begin, k,
+                          context ? tokens_.back().end : begin);
+                if (context && !plainStart)
+                    t.breakable = std::binary_search(icuBreaks_.begin(), icuBreaks_.end(), begin);
+            }
+            tokens_.push_back(t);
+        }
+        if (tokens_.empty()) return;  // white space only: no line
+        const std::size_t contentEnd = tokens_.back().end;
+        BreakOptions& b = breaking_;
+        const Scaled w = b.hsize;
+        auto shape = [&](std::int64_t cols) {
+            const Scaled indent = Scaled(std::min<std::int64_t>(cols, kWidestBox) * kColumn);
+            return LineShape{indent, std::max<Scaled>(w - indent, 0)};
+        };
+        b.parShape = {shape(firstCols), shape(nextCols)};
+        narrowest_ = std::min(b.parShape[0].width, b.parShape[1].width) / kColumn;
+        BreakResult r;
+        bool done = false;
+        if (b.pretolerance >= 0) {
+            items(false);
+            done = detail::Breaker(items_, b, buffers_).run(1, true, r);
+        }
+        if (!done) {
+            items(true);
+            detail::Breaker(items_, b, buffers_).run(2, false, r);
+        }
+        for (std::size_t n = 0; n < r.lines.size(); ++n) {
+            const Line& line = r.lines[n];
+            std::string out(n == 0 ? firstIndent : nextIndent);
+            set(line, b, out);
+            result_.lines.push_back(std::move(out));
+            result_.breaks.push_back(line.end < items_.size() ? spans_[line.end].begin
+                                                              : contentEnd);
+        }
+    }
+
+    // The text of `line`, its glue set as TeX sets it and rounded to columns.
+    void set(const Line& line, const BreakOptions& b, std::string& out) const {
+        detail::Widths w{};
+        detail::addGlue(w, Item::glue(b.leftSkip), 1);
+        detail::addGlue(w, Item::glue(b.rightSkip), 1);
+        const bool last = line.end >= items_.size();
+        if (last) detail::addGlue(w, Item::glue(b.parFillSkip), 1);
+        for (std::size_t i = line.start; i < line.end; ++i) {
+            const Item& it = items_[i];
+            if (it.kind == Item::Kind::Box) w[0] += it.width;
+            if (it.kind == Item::Kind::Glue) detail::addGlue(w, it, 1);
+        }
+        if (line.hyphenated) w[0] += items_[line.end].width;
+        const std::int64_t excess = line.width - w[0];
+        // Finite glue stretches only where no infinite stretch takes it all.
+        const bool stretches = excess > 0 && w[1] > 0 && w[2] == 0 && w[3] == 0 && w[4] == 0;
+        const bool shrinks = excess < 0 && w[5] > 0;
+        std::int64_t position = 0, stretchSoFar = 0, shrinkSoFar = 0;
+        for (std::size_t i = line.start; i < line.end; ++i) {
+            const Item& it = items_[i];
+            const Span s = spans_[i];
+            if (it.kind == Item::Kind::Box) {
+                out.append(text_, s.begin, s.end - s.begin);
+                position += it.width;
+            } else if (it.kind == Item::Kind::Glue) {
+                std::int64_t set = position + it.width;
+                if (stretches && it.stretchOrder == GlueOrder::Normal) {
+                    set += (excess * (stretchSoFar + it.stretch)) / w[1] -
+                           (excess * stretchSoFar) / w[1];
+                    stretchSoFar += it.stretch;
+                } else if (shrinks) {
+                    const std::int64_t cut = std::min(-excess, w[5]);
+                    set -= (cut * (shrinkSoFar + it.shrink)) / w[5] - (cut * shrinkSoFar) / w[5];
+                    shrinkSoFar += it.shrink;
+                }
+                const std::int64_t spaces =
+                    std::max<std::int64_t>(1, set / kColumn - position / kColumn);
+                if (o_.keepSpaces && set == position + it.width)
+                    out.append(text_, s.begin, s.end - s.begin);  // the white space as it stands
+                else
+                    out.append(std::size_t(spaces), ' ');
+                position = std::max(set, (position / kColumn + spaces) * kColumn);
+            } else if (it.flagged && !it.automatic && it.width > 0) {
+                out.append(text_, s.begin, s.end - s.begin);  // an unbroken soft hyphen
+            }
+        }
+        if (line.hyphenated && items_[line.end].width > 0) out.push_back('-');
+    }
+
+    const TextRules& rules_;
+    std::string_view text_;
+    const WrapOptions& o_;
+    detail::TokenBreaker breaker_;
+    Item glue_;
+    BreakOptions breaking_;
+    WrapResult result_;
+    detail::Breaker::Buffers buffers_;
+    std::vector<Token> tokens_;
+    Span leading_{0, 0};          // the white space before the first token
+    std::int64_t narrowest_ = 0;  // the narrowest line's columns
+    std::vector<Item> items_;
+    std::vector<Span> spans_;
+    std::vector<detail::RunChar> chars_;
+    std::vector<std::size_t> points_, icuBreaks_, offsets_;
+    std::vector<Op> ops_, opsIcu_, merged_;
+    std::u16string u16_;
+    UText* utext_ = nullptr;
+};
+
+}  // namespace
+
+WrapResult wrapText(const TextRules& rules, std::string_view utf8, int width,
+                    const WrapOptions& options) {
+    Wrapper w(rules, utf8, width, options);
+    return w.run();
+}
+
+}  // namespace Text::Hyphenation
