@@ -120,3 +120,48 @@ export function languageAffix(language: string): string;
 
 /** Browsers: hyphenates the text nodes under `root` in place, each in its `lang`. */
 export function hyphenateElement(root: Element, options?: HtmlOptions): Promise<HtmlReport>;
+
+/** One column of monospace text in TeX's scaled points (65,536). */
+export const COLUMN: number;
+/** A glue's order: finite, or one of TeX's infinities. */
+export type GlueOrder = 'normal' | 'fil' | 'fill' | 'filll' | 0 | 1 | 2 | 3;
+/** A glue's sizes, as TeX's \skip parameters. */
+export interface Glue {
+    width?: number;
+    stretch?: number;
+    shrink?: number;
+    stretchOrder?: GlueOrder;
+    shrinkOrder?: GlueOrder;
+}
+/** An item of a paragraph, widths in scaled points. */
+export type Item =
+    | { type: 'box'; width: number }
+    | ({ type: 'glue' } & Glue)
+    | { type: 'penalty'; value: number; width?: number; flagged?: boolean; automatic?: boolean };
+/** Plain TeX's parameters of the line breaker (TeX's defaults where left out). */
+export interface BreakOptions {
+    hsize?: number;
+    tolerance?: number;
+    pretolerance?: number;
+    linePenalty?: number;
+    adjDemerits?: number;
+    doubleHyphenDemerits?: number;
+    finalHyphenDemerits?: number;
+    emergencyStretch?: number;
+    looseness?: number;
+    hangIndent?: number;
+    hangAfter?: number;
+    parShape?: { indent: number; width: number }[];
+    leftSkip?: Glue;
+    rightSkip?: Glue;
+    parFillSkip?: Glue;
+}
+/** Where a paragraph breaks, as the C++ breakLines gives it. */
+export interface BreakResult {
+    pass: number;
+    demerits: number;
+    looseness: number;
+    lines: { start: number; end: number; indent: number; width: number; hyphenated: boolean }[];
+}
+/** The breaks that TeX chooses for `items`; the engine must be ready (`init` or `load`). */
+export function breakLines(items: Item[], options?: BreakOptions): BreakResult;

@@ -12,6 +12,7 @@ import {
 import { Events, byteOffsets, walk, withSeparators } from './lib/walk.mjs';
 
 export { init };
+export { breakLines, COLUMN } from './lib/paragraph.mjs';
 
 const encoder = new TextEncoder();
 const registry = new FinalizationRegistry((rules) => engineOf().rules_free(rules));

@@ -429,3 +429,77 @@ const char* engine_explain(const TextRules* rules, const char16_t* word, std::ui
         },
         static_cast<const char*>(nullptr));
 }
+
+/// TeX's line breaks for `count` items of 8 numbers each (kind: 0 box, 1
+/// glue, 2 penalty; width; stretch; shrink; stretch order; shrink order;
+/// penalty value; 1 flagged + 2 automatic) and the parameters in `options`
+/// (see lib/paragraph.mjs for their order); the result as JSON, or 0 on a
+/// failure.
+EXPORT(break_lines)
+const char* engine_break_lines(const std::int32_t* items, std::uint32_t count,
+                               const std::int32_t* options, std::uint32_t optionCount) {
+    return guarded(
+        [&] {
+            std::vector<Item> list;
+            list.reserve(count);
+            for (std::uint32_t k = 0; k < count; ++k) {
+                const std::int32_t* f = items + 8 * k;
+                if (f[0] < 0 || f[0] > 2 || f[4] < 0 || f[4] > 3 || f[5] < 0 || f[5] > 3)
+                    throw Error("item " + std::to_string(k) + " is not a box, glue or penalty");
+                Item it;
+                it.kind = Item::Kind(f[0]);
+                it.width = f[1];
+                it.stretch = f[2];
+                it.shrink = f[3];
+                it.stretchOrder = GlueOrder(f[4]);
+                it.shrinkOrder = GlueOrder(f[5]);
+                it.value = f[6];
+                it.flagged = (f[7] & 1) != 0;
+                it.automatic = (f[7] & 2) != 0;
+                list.push_back(it);
+            }
+            BreakOptions o;
+            const std::int32_t* v = options;
+            if (optionCount < 27) throw Error("too few parameters of the line breaker");
+            o.hsize = v[0];
+            o.tolerance = v[1];
+            o.pretolerance = v[2];
+            o.linePenalty = v[3];
+            o.adjDemerits = v[4];
+            o.doubleHyphenDemerits = v[5];
+            o.finalHyphenDemerits = v[6];
+            o.emergencyStretch = v[7];
+            o.looseness = v[8];
+            o.hangIndent = v[9];
+            o.hangAfter = v[10];
+            auto glue = [&](std::size_t at) {
+                if (v[at + 3] < 0 || v[at + 3] > 3 || v[at + 4] < 0 || v[at + 4] > 3)
+                    throw Error("a glue order is 0 (normal) to 3 (filll)");
+                return Glue{v[at], v[at + 1], v[at + 2], GlueOrder(v[at + 3]),
+                            GlueOrder(v[at + 4])};
+            };
+            o.leftSkip = glue(11);
+            o.rightSkip = glue(16);
+            o.parFillSkip = glue(21);
+            const std::uint32_t shapes = std::uint32_t(v[26]);
+            if (optionCount < 27 + 2 * std::uint64_t(shapes))
+                throw Error("the line shapes are cut short");
+            for (std::uint32_t k = 0; k < shapes; ++k)
+                o.parShape.push_back({v[27 + 2 * k], v[28 + 2 * k]});
+            const BreakResult r = breakLines(list, o);
+            lastJson = "{\"pass\":" + std::to_string(r.pass) +
+                       ",\"demerits\":" + std::to_string(r.demerits) +
+                       ",\"looseness\":" + std::to_string(r.looseness) + ",\"lines\":[";
+            for (std::size_t k = 0; k < r.lines.size(); ++k) {
+                const Line& l = r.lines[k];
+                lastJson += (k ? ",{" : "{") + std::string("\"start\":") + std::to_string(l.start) +
+                            ",\"end\":" + std::to_string(l.end) +
+                            ",\"indent\":" + std::to_string(l.indent) +
+                            ",\"width\":" + std::to_string(l.width) +
+                            ",\"hyphenated\":" + (l.hyphenated ? "true" : "false") + "}";
+            }
+            lastJson += "]}";
+            return lastJson.c_str();
+        },
+        static_cast<const char*>(nullptr));
+}
