@@ -578,8 +578,8 @@ int run(int argc, char** argv) {
     const std::pair<std::string_view, int*> integerParameters[] = {
         {"--tolerance", &wrap.breaking.tolerance},
         {"--pretolerance", &wrap.breaking.pretolerance},
-        {"--hyphen-penalty", &wrap.hyphenPenalty},
-        {"--ex-hyphen-penalty", &wrap.exHyphenPenalty},
+        {"--hyphen-penalty", &wrap.breaking.hyphenPenalty},
+        {"--ex-hyphen-penalty", &wrap.breaking.exHyphenPenalty},
         {"--line-penalty", &wrap.breaking.linePenalty},
         {"--adj-demerits", &wrap.breaking.adjDemerits},
         {"--double-hyphen-demerits", &wrap.breaking.doubleHyphenDemerits},

@@ -371,8 +371,8 @@ PYBIND11_MODULE(_texthyphenation, m) {
                 {"double_hyphen_demerits", &b.doubleHyphenDemerits},
                 {"final_hyphen_demerits", &b.finalHyphenDemerits},
                 {"looseness", &b.looseness},
-                {"hyphen_penalty", &o.hyphenPenalty},
-                {"ex_hyphen_penalty", &o.exHyphenPenalty}};
+                {"hyphen_penalty", &o.breaking.hyphenPenalty},
+                {"ex_hyphen_penalty", &o.breaking.exHyphenPenalty}};
             const std::pair<const char*, Scaled*> lengths[] = {
                 {"emergency_stretch", &b.emergencyStretch},
                 {"space", &o.space},

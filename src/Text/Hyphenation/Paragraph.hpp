@@ -126,10 +126,14 @@ struct LineShape {
 };
 
 /// The parameters of the line breaker, named and defaulted as in plain TeX.
+/// Items carry their own penalty values; `hyphenPenalty` and
+/// `exHyphenPenalty` are the values that `wrapText` gives the items it makes.
 struct BreakOptions {
     Scaled hsize = 0;                  ///< the line width where no shape says otherwise
     int tolerance = 200;               ///< the worst badness allowed from the second pass on
     int pretolerance = 100;            ///< ... in the first pass; negative: no first pass
+    int hyphenPenalty = 50;            ///< the value of a break in a word (items made from text)
+    int exHyphenPenalty = 50;          ///< ... after an explicit hyphen, a dash or a slash
     int linePenalty = 10;              ///< added to every line's badness
     int adjDemerits = 10000;           ///< between lines of fitness classes that are not adjacent
     int doubleHyphenDemerits = 10000;  ///< for two hyphenated lines in a row
@@ -177,10 +181,8 @@ struct WrapOptions {
         o.tolerance = 10000;
         return o;
     }();
-    int hyphenPenalty = 50;    ///< at a hyphenation point or a soft hyphen
-    int exHyphenPenalty = 50;  ///< after an explicit hyphen, a dash or a slash
-    bool justify = false;      ///< spaces stretch to fill every line but a paragraph's last
-    bool hyphenate = true;     ///< break words at the running-text rules' points
+    bool justify = false;   ///< spaces stretch to fill every line but a paragraph's last
+    bool hyphenate = true;  ///< break words at the running-text rules' points
     /// Between words: ragged, one column; justified, one column that
     /// stretches by one. In scaled points.
     Scaled space = kColumn;

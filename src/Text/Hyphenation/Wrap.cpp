@@ -327,16 +327,16 @@ class Wrapper {
                 segment = c.begin;
                 switch (op.kind) {
                     case kPoint:
-                        items_.push_back(Item::hyphenation(o_.hyphenPenalty, kColumn));
+                        items_.push_back(Item::hyphenation(o_.breaking.hyphenPenalty, kColumn));
                         break;
                     case kSoft:
-                        items_.push_back(Item::penalty(o_.hyphenPenalty, kColumn, true));
+                        items_.push_back(Item::penalty(o_.breaking.hyphenPenalty, kColumn, true));
                         break;
                     case kDash:
-                        items_.push_back(Item::penalty(o_.exHyphenPenalty, 0, true));
+                        items_.push_back(Item::penalty(o_.breaking.exHyphenPenalty, 0, true));
                         break;
                     case kSlash:
-                        items_.push_back(Item::penalty(o_.exHyphenPenalty));
+                        items_.push_back(Item::penalty(o_.breaking.exHyphenPenalty));
                         break;
                     case kOther:
                         items_.push_back(Item::penalty(0));
