@@ -86,6 +86,9 @@ struct TextOptions {
     /// Leave tokens that hold identifiers (digits, underscores, camelCase)
     /// alone. Default: on.
     bool skipIdentifiers = true;
+
+    /// Whether every control is the same.
+    bool operator==(const TextOptions&) const = default;
 };
 
 /// A hyphenator with the letters that make up its words. Cheap to copy.

@@ -5,6 +5,7 @@
 #include <unicode/utext.h>
 
 #include <memory>
+#include <optional>
 
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Paragraph.hpp"
@@ -81,7 +82,7 @@ icu::BreakIterator& lineBreaker() {
 class Wrapper {
   public:
     Wrapper(const TextRules& rules, std::string_view text, int width, const WrapOptions& o)
-        : rules_(rules), text_(text), o_(o), breaker_(o.text) {
+        : rules_(rules), text_(text), o_(o), scratch_(scratch(rules, o.text)) {
         glue_ =
             Item::glue(o.space, o.stretch >= 0 ? o.stretch : (o.justify ? kColumn : 0), o.shrink);
         const Scaled right = o.rightSkipStretch >= 0 ? o.rightSkipStretch
@@ -91,9 +92,6 @@ class Wrapper {
         breaking_.rightSkip = {0, right, 0};
         breaking_.hsize = Scaled(
             std::clamp<std::int64_t>(std::int64_t(width) * kColumn, 0, kWidestBox * kColumn));
-    }
-    ~Wrapper() {
-        if (utext_ != nullptr) utext_close(utext_);
     }
     Wrapper(const Wrapper&) = delete;
     Wrapper& operator=(const Wrapper&) = delete;
@@ -527,24 +525,55 @@ class Wrapper {
         if (line.hyphenated && items_[line.end].width > 0) out.push_back('-');
     }
 
+    // What a thread keeps from call to call: the buffers, and the word
+    // finder with its cache of recent words while the rules and options stay.
+    struct Scratch {
+        std::optional<TextRules> rules;
+        TextOptions options;
+        std::optional<detail::TokenBreaker> breaker;
+        detail::Breaker::Buffers buffers;
+        std::vector<Token> tokens;
+        std::vector<Item> items;
+        std::vector<Span> spans;
+        std::vector<detail::RunChar> chars;
+        std::vector<std::size_t> points, icuBreaks, offsets;
+        std::vector<Op> ops, opsIcu, merged;
+        std::u16string u16;
+        UText* utext = nullptr;
+        ~Scratch() {
+            if (utext != nullptr) utext_close(utext);
+        }
+    };
+    static Scratch& scratch(const TextRules& rules, const TextOptions& options) {
+        thread_local Scratch s;
+        if (!s.breaker || !s.rules || &s.rules->rep() != &rules.rep() || !(s.options == options)) {
+            s.rules = rules;  // held, so that the cache's rules stay alive
+            s.options = options;
+            s.breaker.emplace(options);
+        }
+        return s;
+    }
+
     const TextRules& rules_;
     std::string_view text_;
     const WrapOptions& o_;
-    detail::TokenBreaker breaker_;
+    Scratch& scratch_;
+    detail::TokenBreaker& breaker_ = *scratch_.breaker;
     Item glue_;
     BreakOptions breaking_;
     WrapResult result_;
-    detail::Breaker::Buffers buffers_;
-    std::vector<Token> tokens_;
+    detail::Breaker::Buffers& buffers_ = scratch_.buffers;
+    std::vector<Token>& tokens_ = scratch_.tokens;
     Span leading_{0, 0};          // the white space before the first token
     std::int64_t narrowest_ = 0;  // the narrowest line's columns
-    std::vector<Item> items_;
-    std::vector<Span> spans_;
-    std::vector<detail::RunChar> chars_;
-    std::vector<std::size_t> points_, icuBreaks_, offsets_;
-    std::vector<Op> ops_, opsIcu_, merged_;
-    std::u16string u16_;
-    UText* utext_ = nullptr;
+    std::vector<Item>& items_ = scratch_.items;
+    std::vector<Span>& spans_ = scratch_.spans;
+    std::vector<detail::RunChar>& chars_ = scratch_.chars;
+    std::vector<std::size_t>&points_ = scratch_.points, &icuBreaks_ = scratch_.icuBreaks,
+    &offsets_ = scratch_.offsets;
+    std::vector<Op>&ops_ = scratch_.ops, &opsIcu_ = scratch_.opsIcu, &merged_ = scratch_.merged;
+    std::u16string& u16_ = scratch_.u16;
+    UText*& utext_ = scratch_.utext;
 };
 
 }  // namespace
