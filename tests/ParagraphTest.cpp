@@ -153,6 +153,62 @@ TEST(WrapText, RaggedAndJustified) {
     EXPECT_EQ(justified.back().find("  "), std::string::npos);  // the last line is not stretched
 }
 
+// Real paragraphs in several languages and widths: no line wider than the
+// width unless it is one word, and the words come back when the hyphens of
+// the broken ones are taken out.
+TEST(WrapText, ParagraphsInSeveralLanguages) {
+    struct Case {
+        Language language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Language::German_1996,
+         "Die Silbentrennung ist ein Teil der Rechtschreibung, der bestimmt, wie ein Wort am "
+         "Zeilenende getrennt werden darf. Donaudampfschiffahrtsgesellschaftskapit\u00E4ne "
+         "lieben lange W\u00F6rter, und Setzer lieben sie gar nicht."},
+        {Language::Russian,
+         "\u041F\u0435\u0440\u0435\u043D\u043E\u0441 \u0441\u043B\u043E\u0432 "
+         "\u2014 \u044D\u0442\u043E \u0440\u0430\u0437\u0434\u0435\u043B\u0435\u043D"
+         "\u0438\u0435 \u0441\u043B\u043E\u0432\u0430 \u043D\u0430 \u0447\u0430\u0441"
+         "\u0442\u0438 \u043F\u0440\u0438 \u043F\u0435\u0440\u0435\u043D\u043E\u0441"
+         "\u0435 \u0441 \u043E\u0434\u043D\u043E\u0439 \u0441\u0442\u0440\u043E\u043A"
+         "\u0438 \u043D\u0430 \u0434\u0440\u0443\u0433\u0443\u044E."},
+        {Language::French,
+         "L'hyph\u00E9nation automatique des paragraphes demande un dictionnaire de motifs, "
+         "et la composition typographique en tire des lignes plus r\u00E9guli\u00E8res."},
+    };
+    std::size_t hyphenated = 0;
+    for (const Case& c : cases) {
+        for (int width : {12, 20, 33, 50}) {
+            for (bool justify : {false, true}) {
+                WrapOptions o;
+                o.justify = justify;
+                o.breaking.pretolerance = -1;  // hyphenate at once
+                const std::vector<std::string> lines = wrap(c.text, width, o, c.language);
+                // Letters only: the spaces, and the hyphens (added or the text's), out.
+                auto letters = [](std::u32string_view t) {
+                    std::u32string out;
+                    for (char32_t ch : t)
+                        if (ch != U' ' && ch != U'-') out += ch;
+                    return out;
+                };
+                std::u32string joined;
+                for (const std::string& line : lines) {
+                    const std::u32string l = decodeUtf8(line);
+                    if (l.size() > std::size_t(width)) {
+                        EXPECT_EQ(l.find(U' '), l.npos) << line;
+                    }
+                    joined += l;
+                    hyphenated += l.size() > 1 && l.back() == U'-' && l[l.size() - 2] != U' ';
+                }
+                EXPECT_EQ(letters(joined), letters(decodeUtf8(c.text)))
+                    << c.text << " at " << width;
+            }
+        }
+    }
+    EXPECT_GT(hyphenated, 10U);  // the narrow lines break words
+}
+
 TEST(WrapText, BreakOpportunities) {
     WrapOptions plain;
     plain.hyphenate = false;
