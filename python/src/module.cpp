@@ -315,6 +315,32 @@ py::list listOfLists(std::size_t count, Item&& item) {
     return out;
 }
 
+// What Python's str.expandtabs(tabsize) (with tabsize >= 0) and then, with
+// `replace`, a translation of each of " \t\n\r\v\f" to a space make of
+// `text`: the standard textwrap's first steps, in one pass over UTF-8.
+std::string mungeWhitespace(std::string_view text, int tabsize, bool replace) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t column = 0;
+    for (const char c : text) {
+        if (c == '\t' && tabsize >= 0) {
+            const std::size_t spaces =
+                tabsize == 0 ? 0 : std::size_t(tabsize) - column % std::size_t(tabsize);
+            out.append(spaces, ' ');
+            column += spaces;
+            continue;
+        }
+        if (c == '\n' || c == '\r')
+            column = 0;
+        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++column;  // a character starts here
+        const bool white =
+            c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        out.push_back(replace && white ? ' ' : c);
+    }
+    return out;
+}
+
 TextOptions textOptions(std::string separator, std::size_t minWordLength,
                         const std::string& casePolicy, bool skipUrls, bool skipEmails,
                         bool skipPaths, bool skipIdentifiers) {
@@ -350,8 +376,11 @@ PYBIND11_MODULE(_texthyphenation, m) {
         "wrap_text",
         [](const py::object& input, int width, const py::object& hyphenator, bool hyphenate,
            bool justify, bool paragraphs, int firstIndent, int nextIndent, bool keepSpaces,
-           bool breakLongWords, bool breakOnHyphens, py::dict parameters) {
-            const std::string text = utf8Of(input, "text");
+           bool breakLongWords, bool breakOnHyphens, py::dict parameters, int tabsize,
+           bool replaceWhitespace) {
+            std::string text = utf8Of(input, "text");
+            if (tabsize >= 0 || replaceWhitespace)
+                text = mungeWhitespace(text, tabsize, replaceWhitespace);
             if (width < 1) throw py::value_error("width must be 1 or more");
             WrapOptions o;
             o.justify = justify;
@@ -408,7 +437,7 @@ PYBIND11_MODULE(_texthyphenation, m) {
         py::arg("text"), py::arg("width"), py::arg("hyphenator"), py::arg("hyphenate"),
         py::arg("justify"), py::arg("paragraphs"), py::arg("first_indent"), py::arg("next_indent"),
         py::arg("keep_spaces"), py::arg("break_long_words"), py::arg("break_on_hyphens"),
-        py::arg("parameters"));
+        py::arg("parameters"), py::arg("tabsize") = -1, py::arg("replace_whitespace") = false);
 
     // An office suite's dictionary; breaks in characters of the str.
     py::class_<Dictionary>(m, "Dictionary")

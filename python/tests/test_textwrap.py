@@ -156,3 +156,18 @@ def test_errors_as_the_standard_module_raises_them():
         tw.TextWrapper(toleranse=100)
     with pytest.raises(ValueError):
         tw.wrap("text", 10, space=-1)
+
+
+class _PythonMunging(tw.TextWrapper):
+    def _munge_whitespace(self, text):  # the standard module's steps, in Python
+        return super()._munge_whitespace(text)
+
+
+@pytest.mark.parametrize("tabsize", [0, 1, 3, 8])
+@pytest.mark.parametrize("replace", [True, False])
+def test_tabs_and_white_space_as_the_standard_module_munges_them(tabsize, replace):
+    texts = ["a\tb", "\u00e9\tx", "\t\tab\r\tcd\n\te", "x\vy\fz", "\u65e5\u672c\t\u8a9e", "\U0001F600\tq"]
+    for text in texts:
+        for width in (3, 40):
+            options = dict(width=width, tabsize=tabsize, replace_whitespace=replace, hyphenate=False)
+            assert tw.TextWrapper(**options).wrap(text) == _PythonMunging(**options).wrap(text), text

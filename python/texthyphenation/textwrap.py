@@ -131,7 +131,12 @@ class TextWrapper(_std.TextWrapper):
     # -- the optimal algorithm ------------------------------------------------
 
     def _optimal(self, text: str) -> List[str]:
-        text = self._munge_whitespace(text)
+        # The standard munging, in the native pass unless a subclass has its
+        # own or the sentence endings need the munged text.
+        native = type(self)._munge_whitespace is _std.TextWrapper._munge_whitespace
+        if not native or self.fix_sentence_endings:
+            text = self._munge_whitespace(text)
+            native = False
         if self.fix_sentence_endings:
             text = _SENTENCE_END.sub(r"\1  ", text)
         hyphenator = _hyphenator(self.lang) if self.hyphenate else None
@@ -147,7 +152,9 @@ class TextWrapper(_std.TextWrapper):
             True,
             self.break_long_words,
             self.break_on_hyphens,
-            dict(self.parameters),
+            self.parameters,
+            max(self.tabsize, 0) if native and self.expand_tabs else -1,
+            native and self.replace_whitespace,
         )
         lines = [
             (self.initial_indent if k == 0 else self.subsequent_indent) + line
