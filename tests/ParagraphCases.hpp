@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Text/Hyphenation/Paragraph.hpp"
@@ -45,30 +46,24 @@ inline ParagraphCase parseCase(const std::string& line) {
         const auto eq = field.find('=');
         if (eq != std::string::npos) {
             const std::string k = field.substr(0, eq), v = field.substr(eq + 1);
-            auto n = [&] { return int(std::stoll(v)); };
-            if (k == "hsize")
-                o.hsize = n();
-            else if (k == "tolerance")
-                o.tolerance = n();
-            else if (k == "pretolerance")
-                o.pretolerance = n();
-            else if (k == "linepenalty")
-                o.linePenalty = n();
-            else if (k == "adjdemerits")
-                o.adjDemerits = n();
-            else if (k == "doublehyphendemerits")
-                o.doubleHyphenDemerits = n();
-            else if (k == "finalhyphendemerits")
-                o.finalHyphenDemerits = n();
-            else if (k == "emergencystretch")
-                o.emergencyStretch = n();
-            else if (k == "looseness")
-                o.looseness = n();
-            else if (k == "hangindent")
-                o.hangIndent = n();
-            else if (k == "hangafter")
-                o.hangAfter = n();
-            else if (k == "leftskip")
+            // TeX's integer parameters (Scaled is an int too), by name.
+            const std::pair<const char*, int*> integers[] = {
+                {"hsize", &o.hsize},
+                {"tolerance", &o.tolerance},
+                {"pretolerance", &o.pretolerance},
+                {"linepenalty", &o.linePenalty},
+                {"adjdemerits", &o.adjDemerits},
+                {"doublehyphendemerits", &o.doubleHyphenDemerits},
+                {"finalhyphendemerits", &o.finalHyphenDemerits},
+                {"emergencystretch", &o.emergencyStretch},
+                {"looseness", &o.looseness},
+                {"hangindent", &o.hangIndent},
+                {"hangafter", &o.hangAfter}};
+            bool integer = false;
+            for (const auto& [name, target] : integers)
+                if (k == name) *target = int(std::stoll(v)), integer = true;
+            if (integer) continue;
+            if (k == "leftskip")
                 o.leftSkip = glue(numbers(v, ','));
             else if (k == "rightskip")
                 o.rightSkip = glue(numbers(v, ','));

@@ -1,6 +1,5 @@
 """Tests of texthyphenation.textwrap: the standard module's own tests with the
 improvements off, the same results on real texts, and the optimal algorithm."""
-import importlib.util
 import os
 import sys
 import textwrap as std
@@ -40,9 +39,10 @@ def _greedy_module():
 @pytest.mark.skipif(not os.path.exists(CPYTHON_TESTS), reason="needs libpython3-testsuite")
 def test_cpython_textwrap_tests_pass_with_the_improvements_off(monkeypatch):
     monkeypatch.setitem(sys.modules, "textwrap", _greedy_module())
-    spec = importlib.util.spec_from_file_location("cpython_test_textwrap", CPYTHON_TESTS)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module = types.ModuleType("cpython_test_textwrap")
+    module.__file__ = CPYTHON_TESTS
+    with open(CPYTHON_TESTS, encoding="utf-8") as f:
+        exec(compile(f.read(), CPYTHON_TESTS, "exec"), module.__dict__)
     suite = unittest.defaultTestLoader.loadTestsFromModule(module)
     result = unittest.TestResult()
     suite.run(result)

@@ -13,13 +13,7 @@ local output = os.getenv("BREAKS")
 local out = io.open(output, "w")
 local ATTR = 1
 
-local function spec(w, st, sto, sh, sho)
-  local g = node.new("glue_spec")
-  g.width, g.stretch, g.shrink = w, st, sh
-  g.stretch_order, g.shrink_order = sto, sho
-  return g
-end
-
+-- A glue node of the given sizes (for the items and for the skip parameters).
 local function glue(w, st, sh, sto, sho)
   local n = node.new("glue")
   n.width, n.stretch, n.shrink = w, st, sh
@@ -42,9 +36,9 @@ for line in io.lines(input) do
   local function num(k, d) return tonumber(params[k] or d) end
   local function glueParam(k)
     local v = params[k]
-    if not v then return spec(0, 0, 0, 0, 0) end
+    if not v then return glue(0, 0, 0, 0, 0) end
     local w, st, sto, sh, sho = v:match("^(-?%d+),(-?%d+),(%d+),(-?%d+),(%d+)$")
-    return spec(tonumber(w), tonumber(st), tonumber(sto), tonumber(sh), tonumber(sho))
+    return glue(tonumber(w), tonumber(st), tonumber(sh), tonumber(sto), tonumber(sho))
   end
   local head, tail
   local function add(n, index)
