@@ -6,10 +6,11 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <numeric>
 #include <sstream>
 
 #include "Text/Hyphenation/Error.hpp"
@@ -23,11 +24,11 @@ namespace Text::Hyphenation {
 
 namespace detail {
 
-/// One pattern of a level: its scores (one per boundary of its letters) and,
-/// for a non-standard one, its change.
+/// One pattern of a level: where its scores are (one per boundary of its
+/// letters) and, for a non-standard one, its change.
 struct DictionaryPattern {
-    std::vector<std::uint8_t> scores;  // letters + 1 entries
-    std::size_t letters = 0;           // the characters of the state, dots included
+    std::uint32_t scores = 0;   // the offset of its letters + 1 scores in the level's pool
+    std::uint32_t letters = 0;  // the symbols of its state, dots included
     bool leadingDot = false;
     bool changes = false;
     std::u32string before, after;  // the change, split at its "="
@@ -35,22 +36,63 @@ struct DictionaryPattern {
     std::size_t cut = 0;
 };
 
-/// One level: an automaton whose states are the prefixes of its patterns.
+/// The symbols of the automata: each character (a byte of a UTF-8
+/// dictionary) of the patterns has a small number; 0 is every other one.
+class DictionaryAlphabet {
+  public:
+    DictionaryAlphabet() : pageOf_(0x1100, 0), pages_(1) { pages_[0].fill(0); }
+    [[nodiscard]] std::uint16_t operator()(char32_t c) const noexcept {
+        return c < 0x110000 ? pages_[pageOf_[c >> 8]][c & 0xFF] : 0;
+    }
+    /// The number of `c`, given it on first sight.
+    std::uint16_t add(char32_t c) {
+        if (c >= 0x110000) return 0;
+        std::uint16_t& page = pageOf_[c >> 8];
+        if (page == 0) {
+            page = std::uint16_t(pages_.size());
+            pages_.emplace_back().fill(0);
+        }
+        std::uint16_t& n = pages_[page][c & 0xFF];
+        if (n == 0) {
+            if (size_ == 0xFFFF) throw Error("a dictionary of more than 65,534 symbols");
+            n = std::uint16_t(++size_);
+        }
+        return n;
+    }
+    /// The numbers given, plus one for the others.
+    [[nodiscard]] std::size_t size() const noexcept { return std::size_t(size_) + 1; }
+
+  private:
+    std::vector<std::uint16_t> pageOf_;
+    std::vector<std::array<std::uint16_t, 256>> pages_;
+    std::uint32_t size_ = 0;
+};
+
+/// One level: an automaton whose states are the prefixes of its patterns,
+/// breadth first, so that each state's children follow one another.
 struct DictionaryLevel {
     struct State {
-        std::vector<std::pair<char32_t, std::uint32_t>> next;  // ascending by character
-        std::uint32_t fallback = 0;
+        std::uint32_t children = 0;  // the first child
+        std::uint32_t fallback = 0;  // the longest proper suffix that is a state
         std::int32_t pattern = -1;
+        std::uint16_t childCount = 0;
+        std::uint16_t symbol = 0;  // of the edge into the state
     };
     std::vector<State> states{State{}};
+    std::vector<std::uint32_t> rootChild;  // per symbol: the root's child there, 0 for none
     std::vector<DictionaryPattern> patterns;
-    std::vector<std::u32string> noHyphen;
+    std::vector<std::uint8_t> scores;      // the patterns' scores
+    std::vector<std::u32string> noHyphen;  // in characters
 
-    [[nodiscard]] std::int64_t child(std::uint32_t s, char32_t c) const noexcept {
-        const auto& n = states[s].next;
-        auto it = std::lower_bound(n.begin(), n.end(), c,
-                                   [](const auto& e, char32_t x) { return e.first < x; });
-        return it != n.end() && it->first == c ? std::int64_t(it->second) : -1;
+    /// The state after `s` reads `symbol`.
+    [[nodiscard]] std::uint32_t step(std::uint32_t s, std::uint16_t symbol) const noexcept {
+        for (;;) {
+            if (s == 0) return rootChild[symbol];
+            const State& st = states[s];
+            for (std::uint32_t k = st.children, end = k + st.childCount; k < end; ++k)
+                if (states[k].symbol == symbol) return k;
+            s = st.fallback;
+        }
     }
 };
 
@@ -60,6 +102,8 @@ struct DictionaryRep {
     int leftMin = 0, rightMin = 0, compoundLeftMin = 0, compoundRightMin = 0;
     bool changes = false;
     bool defaultFirstLevel = false;
+    DictionaryAlphabet alphabet;
+    std::uint16_t dot = 0;  // the symbol of "."
     DictionaryLevel first, second;
     std::u32string letters;  // every letter of the patterns, ascending
 };
@@ -83,6 +127,7 @@ bool Dictionary::hasChanges() const noexcept { return rep_->changes; }
 
 namespace {
 
+using detail::DictionaryAlphabet;
 using detail::DictionaryLevel;
 using detail::DictionaryPattern;
 
@@ -174,12 +219,6 @@ int minimum(std::u32string_view rest, std::size_t line) {
 
 bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-// Bytes as symbols of the automaton, one each.
-std::u32string symbolsOf(std::string_view bytes) {
-    std::u32string out;
-    for (char c : bytes) out += char32_t(static_cast<unsigned char>(c));
-    return out;
-}
 // Symbols back to UTF-8: bytes where `bytes`, else characters.
 std::string textOf(std::u32string_view symbols, bool bytes) {
     if (!bytes) return encodeUtf8(symbols);
@@ -188,33 +227,56 @@ std::string textOf(std::u32string_view symbols, bool bytes) {
     return out;
 }
 
+// The patterns of one level as the reader meets them, before the automaton.
+struct LevelBuilder {
+    std::vector<std::uint16_t> keys;  // every pattern's symbols, one after another
+    struct Entry {
+        std::uint32_t key, length;
+        DictionaryPattern pattern;
+    };
+    std::vector<Entry> entries;
+    DictionaryLevel level;
+};
+
 // Adds one pattern line to a level.
-void addPattern(DictionaryLevel& level, std::u32string_view text, std::size_t line, bool bytes) {
+void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_view text,
+                std::size_t line, bool bytes) {
     const std::size_t slash = text.find(U'/');
     const std::u32string_view body = text.substr(0, slash);
     DictionaryPattern p;
-    std::u32string letters;
-    p.scores.push_back(0);
+    auto& scores = b.level.scores;
+    const auto key = std::uint32_t(b.keys.size());
+    p.scores = std::uint32_t(scores.size());
+    scores.push_back(0);
     for (char32_t c : body) {
         if (isDigit(c)) {
-            p.scores.back() = std::uint8_t(c - U'0');
+            scores.back() = std::uint8_t(c - U'0');
         } else {
-            letters += c;
-            p.scores.push_back(0);
+            b.keys.push_back(alphabet.add(c));
+            scores.push_back(0);
         }
     }
-    if (letters.empty()) return;  // scores alone: no state to hold them
-    p.letters = letters.size();
-    p.leadingDot = letters.front() == U'.';
+    const std::size_t letters = b.keys.size() - key;
+    if (letters == 0) {  // scores alone: no state to hold them
+        scores.resize(p.scores);
+        return;
+    }
+    p.letters = std::uint32_t(letters);
+    p.leadingDot = body.find_first_not_of(U"0123456789") != std::u32string_view::npos &&
+                   body[body.find_first_not_of(U"0123456789")] == U'.';
     if (slash != std::u32string_view::npos) {
         std::u32string_view change = text.substr(slash + 1);
         // Start and cut count characters (of UTF-8, where the letters are bytes).
-        std::size_t characters = letters.size();
-        if (bytes)
-            characters = std::size_t(std::count_if(
-                letters.begin(), letters.end(), [](char32_t c) { return (c & 0xC0U) != 0x80U; }));
-        const std::size_t countable = characters - (p.leadingDot ? 1 : 0) -
-                                      (letters.size() > 1 && letters.back() == U'.' ? 1 : 0);
+        std::size_t characters = letters;
+        char32_t last = 0;
+        if (bytes) characters = 0;
+        for (char32_t c : body) {
+            if (isDigit(c)) continue;
+            last = c;
+            if (bytes && (c & 0xC0U) != 0x80U) ++characters;
+        }
+        const std::size_t countable =
+            characters - (p.leadingDot ? 1 : 0) - (letters > 1 && last == U'.' ? 1 : 0);
         p.start = 0;
         p.cut = countable;
         if (const std::size_t comma = change.find(U','); comma != std::u32string_view::npos) {
@@ -243,57 +305,113 @@ void addPattern(DictionaryLevel& level, std::u32string_view text, std::size_t li
         if (eq != std::u32string_view::npos) p.after = change.substr(eq + 1);
         p.changes = true;
     }
-    // The states of the pattern's prefixes; the last one holds the pattern.
-    std::uint32_t s = 0;
-    for (char32_t c : letters) {
-        const std::int64_t next = level.child(s, c);
-        if (next >= 0) {
-            s = std::uint32_t(next);
-            continue;
-        }
-        const auto fresh = std::uint32_t(level.states.size());
-        auto& n = level.states[s].next;
-        n.insert(std::lower_bound(n.begin(), n.end(), c,
-                                  [](const auto& e, char32_t x) { return e.first < x; }),
-                 {c, fresh});
-        level.states.emplace_back();
-        s = fresh;
-    }
-    // A later line for the same letters replaces the earlier one.
-    if (level.states[s].pattern >= 0)
-        level.patterns[std::size_t(level.states[s].pattern)] = std::move(p);
-    else {
-        level.states[s].pattern = std::int32_t(level.patterns.size());
-        level.patterns.push_back(std::move(p));
-    }
+    b.entries.push_back({key, std::uint32_t(letters), std::move(p)});
 }
 
-// Each state's fallback: the longest proper suffix of its string that is a
-// state, breadth first.
-void linkFallbacks(DictionaryLevel& level) {
-    std::vector<std::uint32_t> queue{0};
+// The automaton of a level's patterns: a trie of their symbols (a later line
+// for the same letters replaces the earlier one), breadth first, and each
+// state's fallback.
+DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
+    DictionaryLevel level = std::move(b.level);
+    const std::uint16_t* keys = b.keys.data();
+    auto keyOf = [&](const LevelBuilder::Entry& e) {
+        return std::basic_string_view<std::uint16_t>(keys + e.key, e.length);
+    };
+    std::vector<std::uint32_t> order(b.entries.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        return keyOf(b.entries[x]) < keyOf(b.entries[y]);
+    });
+    // The trie in the order of the sorted keys, each child the last of its
+    // parent's so far.
+    struct Node {
+        std::uint32_t firstChild = 0, nextSibling = 0, lastChild = 0;
+        std::int32_t pattern = -1;
+        std::uint16_t symbol = 0;
+    };
+    std::vector<Node> nodes(1);
+    std::vector<std::uint32_t> path{0};
+    std::basic_string_view<std::uint16_t> previous;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const LevelBuilder::Entry& e = b.entries[order[i]];
+        const auto key = keyOf(e);
+        if (i + 1 < order.size() && keyOf(b.entries[order[i + 1]]) == key) continue;
+        std::size_t common = 0;
+        while (common < previous.size() && common < key.size() && previous[common] == key[common])
+            ++common;
+        path.resize(common + 1);
+        for (std::size_t d = common; d < key.size(); ++d) {
+            const auto fresh = std::uint32_t(nodes.size());
+            Node& parent = nodes[path[d]];
+            if (parent.firstChild == 0)
+                parent.firstChild = fresh;
+            else
+                nodes[parent.lastChild].nextSibling = fresh;
+            parent.lastChild = fresh;
+            nodes.emplace_back().symbol = key[d];
+            path.push_back(fresh);
+        }
+        nodes[path[key.size()]].pattern = std::int32_t(level.patterns.size());
+        level.patterns.push_back(std::move(b.entries[order[i]].pattern));
+        previous = key;
+    }
+    // Breadth first: the children of a state get consecutive numbers.
+    std::vector<std::uint32_t> queue{0}, parent{0};
+    queue.reserve(nodes.size());
+    parent.reserve(nodes.size());
+    level.states.assign(nodes.size(), DictionaryLevel::State{});
     for (std::size_t q = 0; q < queue.size(); ++q) {
-        const std::uint32_t s = queue[q];
-        for (const auto& [c, t] : level.states[s].next) {
-            std::uint32_t f = level.states[s].fallback;
-            std::int64_t to = -1;
-            if (s != 0) {
-                for (;;) {
-                    to = level.child(f, c);
-                    if (to >= 0 || f == 0) break;
-                    f = level.states[f].fallback;
-                }
-            }
-            level.states[t].fallback = to >= 0 ? std::uint32_t(to) : 0;
-            queue.push_back(t);
+        const Node& n = nodes[queue[q]];
+        DictionaryLevel::State& s = level.states[q];
+        s.pattern = n.pattern;
+        s.symbol = n.symbol;
+        s.children = std::uint32_t(queue.size());
+        for (std::uint32_t c = n.firstChild; c != 0; c = nodes[c].nextSibling) {
+            queue.push_back(c);
+            parent.push_back(std::uint32_t(q));
+            ++s.childCount;
         }
+    }
+    level.rootChild.assign(alphabetSize, 0);
+    const DictionaryLevel::State& root = level.states[0];
+    for (std::uint32_t k = root.children; k < root.children + root.childCount; ++k)
+        level.rootChild[level.states[k].symbol] = k;
+    for (std::size_t t = 1; t < level.states.size(); ++t) {
+        const std::uint32_t p = parent[t];
+        level.states[t].fallback =
+            p == 0 ? 0 : level.step(level.states[p].fallback, level.states[t].symbol);
+    }
+    return level;
+}
+
+// Marks the characters of a pattern's letters: `bits` for those below
+// U+10000, `others` for the rest.
+void markLetters(std::u32string_view body, bool bytes, std::vector<bool>& bits,
+                 std::u32string& others) {
+    auto mark = [&](char32_t c) {
+        if (isDigit(c) || c == U'.') return;
+        if (c < 0x10000)
+            bits[c] = true;
+        else
+            others += c;
+    };
+    if (!bytes) {
+        for (char32_t c : body) mark(c);
+        return;
+    }
+    thread_local std::string utf8;
+    utf8.clear();
+    for (char32_t c : body) utf8 += char(c);
+    const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t c;
+        at += detail::decodeOne(u, utf8.size(), at, c);
+        mark(c);
     }
 }
 
-}  // namespace
-
-Dictionary readDictionary(std::string_view bytes) {
-    auto rep = std::make_shared<detail::DictionaryRep>();
+// A text's lines, without their line ends.
+std::vector<std::string_view> linesOf(std::string_view bytes) {
     std::vector<std::string_view> lines;
     for (std::size_t at = 0; at < bytes.size();) {
         std::size_t end = bytes.find('\n', at);
@@ -303,8 +421,17 @@ Dictionary readDictionary(std::string_view bytes) {
         lines.push_back(l);
         at = end + 1;
     }
-    if (lines.empty()) failAt(1, "no charset");
-    std::string_view first = lines[0];
+    return lines;
+}
+
+}  // namespace
+
+Dictionary readDictionary(std::string_view bytes) {
+    auto rep = std::make_shared<detail::DictionaryRep>();
+    const std::size_t firstEnd = std::min(bytes.find('\n'), bytes.size());
+    std::string_view first = bytes.substr(0, firstEnd);
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    if (bytes.empty()) failAt(1, "no charset");
     if (first.substr(0, 3) == "\xEF\xBB\xBF") first.remove_prefix(3);
     first = detail::trimMarkupSpace(first);
     if (first.empty()) failAt(1, "no charset");
@@ -312,63 +439,86 @@ Dictionary readDictionary(std::string_view bytes) {
     LineDecoder decode(rep->charset);
     rep->utf8 = decode.utf8();
 
-    std::vector<detail::DictionaryLevel> levels(1);
+    // The lines after the charset, in UTF-8 for a legacy charset; where
+    // some bytes are not text in the charset, the first line that holds
+    // them is named.
+    const std::string_view rest = bytes.substr(std::min(firstEnd + 1, bytes.size()));
+    const std::optional<std::string> converted = decode(rest);
+    if (!converted) {
+        const std::vector<std::string_view> raw = linesOf(rest);
+        for (std::size_t n = 0; n < raw.size(); ++n)
+            if (!decode(raw[n])) failAt(n + 2, "bytes that are not " + rep->charset + " text");
+        failAt(raw.size() + 1, "bytes that are not " + rep->charset + " text");
+    }
+    const std::vector<std::string_view> lines = linesOf(rep->utf8 ? rest : *converted);
+
+    std::vector<LevelBuilder> levels(1);
+    std::vector<bool> bits(0x10000);
+    std::u32string others;
     bool leftSet = false, rightSet = false, compoundLeftSet = false, compoundRightSet = false;
     // libhyphen reads a file in pieces of at most kPiece bytes: the rest of a
     // longer line (a long comment too) is read as a line of its own.
     constexpr std::size_t kPiece = 99;
-    std::vector<std::pair<std::size_t, std::u32string>> pieces;  // line number, text
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        const std::string_view line = lines[n];
-        const std::optional<std::string> utf8 = decode(line);
-        if (!utf8) failAt(n + 1, "bytes that are not " + rep->charset + " text");
+    std::u32string text;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const std::size_t lineNumber = index + 2;
+        const std::string_view line = lines[index];
         // A UTF-8 dictionary is read as bytes, as libhyphen reads it (a piece
         // may cut a character); a legacy charset as its characters, one byte
         // each in the charsets of the dictionaries.
-        const std::u32string text = rep->utf8 ? symbolsOf(line) : decodeUtf8(*utf8);
-        for (std::size_t at = 0; at < text.size(); at += kPiece)
-            pieces.emplace_back(n + 1, text.substr(at, kPiece));
-    }
-    for (const auto& [lineNumber, text] : pieces) {
-        const std::size_t n = lineNumber - 1;
-        std::u32string_view t(text);
-        while (!t.empty() && (t.front() == U' ' || t.front() == U'\t')) t.remove_prefix(1);
-        if (t.empty() || t.front() == U'%') continue;
-        auto keyword = [&](std::u32string_view k) { return t.substr(0, k.size()) == k; };
-        if (keyword(U"COMPOUNDLEFTHYPHENMIN")) {
-            rep->compoundLeftMin = minimum(t.substr(21), n + 1);
-            compoundLeftSet = true;
-        } else if (keyword(U"COMPOUNDRIGHTHYPHENMIN")) {
-            rep->compoundRightMin = minimum(t.substr(22), n + 1);
-            compoundRightSet = true;
-        } else if (keyword(U"LEFTHYPHENMIN")) {
-            rep->leftMin = minimum(t.substr(13), n + 1);
-            leftSet = true;
-        } else if (keyword(U"RIGHTHYPHENMIN")) {
-            rep->rightMin = minimum(t.substr(14), n + 1);
-            rightSet = true;
-        } else if (keyword(U"NOHYPHEN")) {
-            // Comma-separated entries.
-            std::u32string_view list = t.substr(8);
-            while (!list.empty() && (list.front() == U' ' || list.front() == U'\t'))
-                list.remove_prefix(1);
-            list = list.substr(0, list.find_first_of(U" \t"));
-            auto& entries = levels.back().noHyphen;
-            entries.clear();
-            for (std::size_t at = 0; at <= list.size();) {
-                std::size_t end = list.find(U',', at);
-                if (end == std::u32string_view::npos) end = list.size();
-                if (end > at) entries.emplace_back(list.substr(at, end - at));
-                at = end + 1;
-            }
-        } else if (keyword(U"NEXTLEVEL")) {
-            levels.emplace_back();
+        text.clear();
+        if (rep->utf8) {
+            for (char c : line) text += char32_t(static_cast<unsigned char>(c));
         } else {
-            const std::u32string_view pattern = t.substr(0, t.find_first_of(U" \t"));
-            addPattern(levels.back(), pattern, n + 1, rep->utf8);
-            const std::u32string_view body = pattern.substr(0, pattern.find(U'/'));
-            for (char32_t c : rep->utf8 ? decodeUtf8(textOf(body, true)) : std::u32string(body))
-                if (!isDigit(c) && c != U'.') rep->letters += c;
+            const auto* u = reinterpret_cast<const unsigned char*>(line.data());
+            for (std::size_t at = 0; at < line.size();) {
+                char32_t c;
+                at += detail::decodeOne(u, line.size(), at, c);
+                text += c;
+            }
+        }
+        for (std::size_t at = 0; at < text.size(); at += kPiece) {
+            std::u32string_view t = std::u32string_view(text).substr(at, kPiece);
+            while (!t.empty() && (t.front() == U' ' || t.front() == U'\t')) t.remove_prefix(1);
+            if (t.empty() || t.front() == U'%') continue;
+            auto keyword = [&](std::u32string_view k) { return t.substr(0, k.size()) == k; };
+            if (keyword(U"COMPOUNDLEFTHYPHENMIN")) {
+                rep->compoundLeftMin = minimum(t.substr(21), lineNumber);
+                compoundLeftSet = true;
+            } else if (keyword(U"COMPOUNDRIGHTHYPHENMIN")) {
+                rep->compoundRightMin = minimum(t.substr(22), lineNumber);
+                compoundRightSet = true;
+            } else if (keyword(U"LEFTHYPHENMIN")) {
+                rep->leftMin = minimum(t.substr(13), lineNumber);
+                leftSet = true;
+            } else if (keyword(U"RIGHTHYPHENMIN")) {
+                rep->rightMin = minimum(t.substr(14), lineNumber);
+                rightSet = true;
+            } else if (keyword(U"NOHYPHEN")) {
+                // Comma-separated entries, kept in characters.
+                std::u32string_view list = t.substr(8);
+                while (!list.empty() && (list.front() == U' ' || list.front() == U'\t'))
+                    list.remove_prefix(1);
+                list = list.substr(0, list.find_first_of(U" \t"));
+                auto& entries = levels.back().level.noHyphen;
+                entries.clear();
+                for (std::size_t from = 0; from <= list.size();) {
+                    std::size_t end = list.find(U',', from);
+                    if (end == std::u32string_view::npos) end = list.size();
+                    if (end > from) {
+                        const std::u32string_view entry = list.substr(from, end - from);
+                        entries.push_back(rep->utf8 ? decodeUtf8(textOf(entry, true))
+                                                    : std::u32string(entry));
+                    }
+                    from = end + 1;
+                }
+            } else if (keyword(U"NEXTLEVEL")) {
+                levels.emplace_back();
+            } else {
+                const std::u32string_view pattern = t.substr(0, t.find_first_of(U" \t"));
+                addPattern(levels.back(), rep->alphabet, pattern, lineNumber, rep->utf8);
+                markLetters(pattern.substr(0, pattern.find(U'/')), rep->utf8, bits, others);
+            }
         }
     }
     if (!compoundLeftSet) rep->compoundLeftMin = leftSet && rep->leftMin > 0 ? rep->leftMin : 3;
@@ -377,23 +527,29 @@ Dictionary readDictionary(std::string_view bytes) {
     if (levels.size() == 1) {
         // The first level that libhyphen makes for a file without one.
         rep->defaultFirstLevel = true;
-        detail::DictionaryLevel compound;
-        const auto symbols = [&](std::u32string_view text) {
-            return rep->utf8 ? symbolsOf(encodeUtf8(text)) : std::u32string(text);
+        LevelBuilder compound;
+        const auto symbols = [&](std::u32string_view t) {
+            if (!rep->utf8) return std::u32string(t);
+            std::u32string out;
+            for (char c : encodeUtf8(t)) out += char32_t(static_cast<unsigned char>(c));
+            return out;
         };
         for (std::u32string_view p : {U"1-1", U"1'1", U"1\u20131", U"1\u20191"})
-            addPattern(compound, symbols(p), 0, rep->utf8);
-        compound.noHyphen = {symbols(U"'"), symbols(U"\u2013"), symbols(U"\u2019")};
+            addPattern(compound, rep->alphabet, symbols(p), 0, rep->utf8);
+        compound.level.noHyphen = {U"'", U"\u2013", U"\u2019"};
         levels.insert(levels.begin(), std::move(compound));
     }
-    std::sort(rep->letters.begin(), rep->letters.end());
-    rep->letters.erase(std::unique(rep->letters.begin(), rep->letters.end()), rep->letters.end());
-    rep->first = std::move(levels[0]);
-    rep->second = std::move(levels[1]);  // a third level and more are not read
-    for (detail::DictionaryLevel* level : {&rep->first, &rep->second}) {
-        linkFallbacks(*level);
+    for (char32_t c = 0; c < 0x10000; ++c)
+        if (bits[c]) rep->letters += c;
+    std::sort(others.begin(), others.end());
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    rep->letters += others;
+    rep->dot = rep->alphabet(U'.');
+    // A third level and more are not read.
+    rep->first = buildLevel(levels[0], rep->alphabet.size());
+    rep->second = buildLevel(levels[1], rep->alphabet.size());
+    for (const detail::DictionaryLevel* level : {&rep->first, &rep->second})
         for (const DictionaryPattern& p : level->patterns) rep->changes = rep->changes || p.changes;
-    }
     return DictionaryAccess::make(std::move(rep));
 }
 
@@ -416,72 +572,64 @@ struct Boundary {
 
 // The automaton of `level` over `word` (characters [from, to)), framed with
 // dots: boundary j of the part is `out[from + j]`.
-void runLevel(const DictionaryLevel& level, bool bytes, std::u32string_view word, std::size_t from,
-              std::size_t to, std::vector<Boundary>& out) {
+void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level,
+              std::u32string_view word, std::size_t from, std::size_t to,
+              std::vector<Boundary>& out) {
     // The automaton reads symbols: the characters, or for a UTF-8
     // dictionary their bytes, as libhyphen reads them. start[k] is where
     // character from + k begins among them.
-    thread_local std::u32string symbols;
+    thread_local std::vector<std::uint16_t> symbols;
     thread_local std::vector<std::size_t> start, charOf;
     const std::size_t n = to - from;
     symbols.clear();
-    start.assign(n + 1, 0);
+    start.resize(n + 1);
     charOf.clear();
     for (std::size_t k = 0; k < n; ++k) {
         start[k] = symbols.size();
-        if (bytes) {
-            const char32_t c = word[from + k];
-            if (c < 0x80) {
-                symbols += c;
-            } else if (c < 0x800) {
-                symbols += char32_t(0xC0 | (c >> 6));
-                symbols += char32_t(0x80 | (c & 0x3F));
-            } else if (c < 0x10000) {
-                symbols += char32_t(0xE0 | (c >> 12));
-                symbols += char32_t(0x80 | ((c >> 6) & 0x3F));
-                symbols += char32_t(0x80 | (c & 0x3F));
-            } else {
-                std::string one;
-                appendUtf8(one, c);
-                for (char b : one) symbols += char32_t(static_cast<unsigned char>(b));
+        const char32_t c = word[from + k];
+        if (d.utf8 && c >= 0x80) {
+            char buffer[4];
+            const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+            std::uint32_t v = c;
+            for (std::size_t i = length; i-- > 1;) {
+                buffer[i] = char(0x80 | (v & 0x3F));
+                v >>= 6;
+            }
+            buffer[0] = char((length == 2 ? 0xC0 : length == 3 ? 0xE0 : 0xF0) | v);
+            for (std::size_t i = 0; i < length; ++i) {
+                symbols.push_back(d.alphabet(char32_t(static_cast<unsigned char>(buffer[i]))));
+                charOf.push_back(k);
             }
         } else {
-            symbols += word[from + k];
+            symbols.push_back(d.alphabet(c));
+            charOf.push_back(k);
         }
-        charOf.resize(symbols.size(), k);
     }
     start[n] = symbols.size();
     charOf.push_back(n);
     const std::size_t m = symbols.size();
     thread_local std::vector<Boundary> scores;  // per symbol boundary
     scores.assign(m + 1, Boundary{});
+    const std::uint8_t* pool = level.scores.data();
     std::uint32_t s = 0;
     // Framed index i: 0 is the leading dot, 1..m the symbols, m + 1 the dot.
     for (std::size_t i = 0; i <= m + 1; ++i) {
-        const char32_t c = (i == 0 || i == m + 1) ? U'.' : symbols[i - 1];
-        for (;;) {
-            const std::int64_t next = level.child(s, c);
-            if (next >= 0) {
-                s = std::uint32_t(next);
-                break;
-            }
-            if (s == 0) break;
-            s = level.states[s].fallback;
-        }
+        s = level.step(s, (i == 0 || i == m + 1) ? d.dot : symbols[i - 1]);
         const std::int32_t pi = level.states[s].pattern;
         if (pi < 0) continue;
         const DictionaryPattern& p = level.patterns[std::size_t(pi)];
         // The pattern's letters end at framed index i.
         const std::size_t firstFramed = i + 1 - p.letters;
-        for (std::size_t k = 0; k < p.scores.size(); ++k) {
+        for (std::size_t k = 0; k <= p.letters; ++k) {
             // Framed boundary b (before framed symbol b) is symbol boundary b - 1.
             const std::size_t b = firstFramed + k;
+            const std::uint8_t score = pool[p.scores + k];
             if (b == 0 || b > m + 1) continue;
             Boundary& at = scores[b - 1];
-            if (p.scores[k] <= at.score) continue;
-            at.score = p.scores[k];
+            if (score <= at.score) continue;
+            at.score = score;
             at.change = nullptr;
-            if (p.changes && p.scores[k] % 2 == 1) {
+            if (p.changes && score % 2 == 1) {
                 // The change belongs to the break in its region (at its
                 // edges too), counted in characters; the pattern's other
                 // breaks are standard ones.
@@ -499,11 +647,7 @@ void runLevel(const DictionaryLevel& level, bool bytes, std::u32string_view word
         }
     }
     // A character's boundary is the one after its last symbol.
-    for (std::size_t j = 0; j <= n; ++j) {
-        const Boundary& v = scores[start[j]];
-        Boundary& o = out[from + j];
-        o = v;
-    }
+    for (std::size_t j = 0; j <= n; ++j) out[from + j] = scores[start[j]];
 }
 
 struct Cut {
@@ -550,7 +694,7 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
             parts.pop_back();
             std::fill(scratch.begin() + std::ptrdiff_t(from),
                       scratch.begin() + std::ptrdiff_t(to) + 1, Boundary{});
-            runLevel(d.first, d.utf8, word, from, to, scratch);
+            runLevel(d, d.first, word, from, to, scratch);
             std::size_t start = from;
             for (std::size_t j = from + 1; j < to; ++j) {
                 if (scratch[j].score % 2 == 0) continue;
@@ -607,7 +751,7 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
         return bytes;
     };
     if (bounds.empty()) {
-        runLevel(d.second, d.utf8, word, 0, n, all);
+        runLevel(d, d.second, word, 0, n, all);
         for (std::size_t j = 1; j < n; ++j) {
             const Boundary& b = all[j];
             if (b.score % 2 == 0) continue;
@@ -622,7 +766,7 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
         edges.push_back(n);
         for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
             const std::size_t from = edges[k], to = edges[k + 1];
-            runLevel(d.second, d.utf8, word, from, to, all);
+            runLevel(d, d.second, word, from, to, all);
             const std::size_t left = from == 0 ? lh : clh;
             const std::size_t right = to == n ? rh : crh;
             for (std::size_t j = from + 1; j < to; ++j) {
