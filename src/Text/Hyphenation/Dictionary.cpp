@@ -69,17 +69,21 @@ class DictionaryAlphabet {
 };
 
 /// One level: an automaton whose states are the prefixes of its patterns,
-/// breadth first, so that each state's children follow one another.
+/// breadth first, so that each state's children follow one another. A
+/// state of many children (the root among them) finds its child in a row
+/// of the table by symbol, the others by looking through their children.
 struct DictionaryLevel {
+    static constexpr std::uint16_t kRow = 0xFFFF;  // the childCount of a state with a row
+    static constexpr std::uint16_t kRowFrom = 4;   // the children that earn a row
     struct State {
-        std::uint32_t children = 0;  // the first child
+        std::uint32_t children = 0;  // the first child, or the state's row in `rows`
         std::uint32_t fallback = 0;  // the longest proper suffix that is a state
         std::int32_t pattern = -1;
-        std::uint16_t childCount = 0;
-        std::uint16_t symbol = 0;  // of the edge into the state
+        std::uint16_t childCount = 0;  // or kRow
+        std::uint16_t symbol = 0;      // of the edge into the state
     };
     std::vector<State> states{State{}};
-    std::vector<std::uint32_t> rootChild;  // per symbol: the root's child there, 0 for none
+    std::vector<std::uint32_t> rows;  // per row and symbol: the child there, 0 for none
     std::vector<DictionaryPattern> patterns;
     std::vector<std::uint8_t> scores;      // the patterns' scores
     std::vector<std::u32string> noHyphen;  // in characters
@@ -87,10 +91,14 @@ struct DictionaryLevel {
     /// The state after `s` reads `symbol`.
     [[nodiscard]] std::uint32_t step(std::uint32_t s, std::uint16_t symbol) const noexcept {
         for (;;) {
-            if (s == 0) return rootChild[symbol];
             const State& st = states[s];
-            for (std::uint32_t k = st.children, end = k + st.childCount; k < end; ++k)
-                if (states[k].symbol == symbol) return k;
+            if (st.childCount == kRow) {
+                const std::uint32_t t = rows[st.children + symbol];
+                if (t != 0 || s == 0) return t;
+            } else {
+                for (std::uint32_t k = st.children, end = k + st.childCount; k < end; ++k)
+                    if (states[k].symbol == symbol) return k;
+            }
             s = st.fallback;
         }
     }
@@ -372,15 +380,24 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
             ++s.childCount;
         }
     }
-    level.rootChild.assign(alphabetSize, 0);
-    const DictionaryLevel::State& root = level.states[0];
-    for (std::uint32_t k = root.children; k < root.children + root.childCount; ++k)
-        level.rootChild[level.states[k].symbol] = k;
+    // The root's row first, for the fallbacks; then the rows of the other
+    // states of many children.
+    auto giveRow = [&](DictionaryLevel::State& st) {
+        const auto row = std::uint32_t(level.rows.size());
+        level.rows.resize(level.rows.size() + alphabetSize, 0);
+        for (std::uint32_t k = st.children; k < st.children + st.childCount; ++k)
+            level.rows[row + level.states[k].symbol] = k;
+        st.children = row;
+        st.childCount = DictionaryLevel::kRow;
+    };
+    giveRow(level.states[0]);
     for (std::size_t t = 1; t < level.states.size(); ++t) {
         const std::uint32_t p = parent[t];
         level.states[t].fallback =
             p == 0 ? 0 : level.step(level.states[p].fallback, level.states[t].symbol);
     }
+    for (std::size_t t = 1; t < level.states.size(); ++t)
+        if (level.states[t].childCount >= DictionaryLevel::kRowFrom) giveRow(level.states[t]);
     return level;
 }
 
@@ -565,51 +582,68 @@ namespace {
 
 // The state of one boundary: its score and the change that won it.
 struct Boundary {
-    std::uint8_t score = 0;
     const DictionaryPattern* change = nullptr;
-    std::size_t changeStart = 0;  // in characters of the word
+    std::uint32_t changeStart = 0;  // in characters of the word
+    std::uint8_t score = 0;
 };
 
-// The automaton of `level` over `word` (characters [from, to)), framed with
-// dots: boundary j of the part is `out[from + j]`.
-void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level,
-              std::u32string_view word, std::size_t from, std::size_t to,
-              std::vector<Boundary>& out) {
-    // The automaton reads symbols: the characters, or for a UTF-8
-    // dictionary their bytes, as libhyphen reads them. start[k] is where
-    // character from + k begins among them.
-    thread_local std::vector<std::uint16_t> symbols;
-    thread_local std::vector<std::size_t> start, charOf;
-    const std::size_t n = to - from;
-    symbols.clear();
-    start.resize(n + 1);
-    charOf.clear();
-    for (std::size_t k = 0; k < n; ++k) {
-        start[k] = symbols.size();
-        const char32_t c = word[from + k];
-        if (d.utf8 && c >= 0x80) {
-            char buffer[4];
-            const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-            std::uint32_t v = c;
-            for (std::size_t i = length; i-- > 1;) {
-                buffer[i] = char(0x80 | (v & 0x3F));
-                v >>= 6;
-            }
-            buffer[0] = char((length == 2 ? 0xC0 : length == 3 ? 0xE0 : 0xF0) | v);
-            for (std::size_t i = 0; i < length; ++i) {
-                symbols.push_back(d.alphabet(char32_t(static_cast<unsigned char>(buffer[i]))));
-                charOf.push_back(k);
-            }
-        } else {
-            symbols.push_back(d.alphabet(c));
-            charOf.push_back(k);
+// A word as the automata read it: symbols, the characters, or for a UTF-8
+// dictionary their bytes, as libhyphen reads them.
+struct WordSymbols {
+    std::vector<std::uint16_t> symbols;
+    std::vector<std::uint32_t> start;   // per character and the end: its first symbol
+    std::vector<std::uint32_t> charOf;  // per symbol and the end: its character
+    bool oneEach = true;                // one symbol per character
+
+    void read(const detail::DictionaryRep& d, std::u32string_view word) {
+        const std::size_t n = word.size();
+        const std::size_t most = d.utf8 ? 4 * n : n;
+        if (symbols.size() < most + 1) {
+            symbols.resize(most + 1);
+            charOf.resize(most + 1);
         }
+        if (start.size() < n + 1) start.resize(n + 1);
+        std::size_t m = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            start[k] = std::uint32_t(m);
+            const char32_t c = word[k];
+            if (d.utf8 && c >= 0x80) {
+                const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+                std::uint32_t v = c;
+                for (std::size_t i = length; i-- > 1;) {
+                    symbols[m + i] = d.alphabet(0x80 | (v & 0x3F));
+                    charOf[m + i] = std::uint32_t(k);
+                    v >>= 6;
+                }
+                symbols[m] = d.alphabet((length == 2 ? 0xC0 : length == 3 ? 0xE0 : 0xF0) | v);
+                charOf[m] = std::uint32_t(k);
+                m += length;
+            } else {
+                symbols[m] = d.alphabet(c);
+                charOf[m++] = std::uint32_t(k);
+            }
+        }
+        start[n] = std::uint32_t(m);
+        charOf[m] = std::uint32_t(n);
+        oneEach = m == n;
     }
-    start[n] = symbols.size();
-    charOf.push_back(n);
-    const std::size_t m = symbols.size();
-    thread_local std::vector<Boundary> scores;  // per symbol boundary
-    scores.assign(m + 1, Boundary{});
+};
+
+// The automaton of `level` over the characters [from, to) of a word, framed
+// with dots: the boundary before character j is `out[j]`.
+void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, const WordSymbols& w,
+              std::size_t from, std::size_t to, Boundary* out) {
+    const std::size_t s0 = w.start[from];
+    const std::size_t m = w.start[to] - s0;
+    const std::uint16_t* symbols = w.symbols.data() + s0;
+    const std::uint32_t* charOf = w.charOf.data() + s0;
+    thread_local std::vector<Boundary> buffer;  // per symbol boundary, where they differ
+    Boundary* scores = out + from;
+    if (!w.oneEach) {
+        if (buffer.size() < m + 1) buffer.resize(m + 1);
+        scores = buffer.data();
+    }
+    std::fill(scores, scores + m + 1, Boundary{});
     const std::uint8_t* pool = level.scores.data();
     std::uint32_t s = 0;
     // Framed index i: 0 is the leading dot, 1..m the symbols, m + 1 the dot.
@@ -618,36 +652,39 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level,
         const std::int32_t pi = level.states[s].pattern;
         if (pi < 0) continue;
         const DictionaryPattern& p = level.patterns[std::size_t(pi)];
-        // The pattern's letters end at framed index i.
+        // The pattern's letters end at framed index i; framed boundary b
+        // (before framed symbol b) is symbol boundary b - 1.
         const std::size_t firstFramed = i + 1 - p.letters;
-        for (std::size_t k = 0; k <= p.letters; ++k) {
-            // Framed boundary b (before framed symbol b) is symbol boundary b - 1.
-            const std::size_t b = firstFramed + k;
-            const std::uint8_t score = pool[p.scores + k];
-            if (b == 0 || b > m + 1) continue;
-            Boundary& at = scores[b - 1];
-            if (score <= at.score) continue;
-            at.score = score;
-            at.change = nullptr;
+        const std::size_t kFrom = firstFramed == 0 ? 1 : 0;
+        const std::size_t kTo = std::min<std::size_t>(p.letters, m + 1 - firstFramed);
+        const std::uint8_t* ps = pool + p.scores;
+        Boundary* at = scores + firstFramed;  // at[k - 1] is framed boundary b
+        for (std::size_t k = kFrom; k <= kTo; ++k) {
+            const std::uint8_t score = ps[k];
+            Boundary& here = at[k - 1];
+            if (score <= here.score) continue;
+            here.score = score;
+            here.change = nullptr;
             if (p.changes && score % 2 == 1) {
                 // The change belongs to the break in its region (at its
                 // edges too), counted in characters; the pattern's other
                 // breaks are standard ones.
+                const std::size_t b = firstFramed + k;
                 const std::size_t firstLetter = firstFramed + (p.leadingDot ? 1 : 0);
                 if (firstLetter >= 1 && firstLetter - 1 < m) {
                     const std::size_t changeStart = charOf[firstLetter - 1] + p.start;
                     const std::size_t j = charOf[b - 1];
-                    if (start[std::min(j, n)] == b - 1 && j >= changeStart &&
-                        j <= changeStart + p.cut) {
-                        at.change = &p;
-                        at.changeStart = from + changeStart;
+                    if (w.start[j] - s0 == b - 1 && j >= changeStart && j <= changeStart + p.cut) {
+                        here.change = &p;
+                        here.changeStart = std::uint32_t(changeStart);
                     }
                 }
             }
         }
     }
-    // A character's boundary is the one after its last symbol.
-    for (std::size_t j = 0; j <= n; ++j) out[from + j] = scores[start[j]];
+    // A character's boundary is the one before its first symbol.
+    if (!w.oneEach)
+        for (std::size_t j = from; j <= to; ++j) out[j] = scores[w.start[j] - s0];
 }
 
 struct Cut {
@@ -656,11 +693,13 @@ struct Cut {
     std::size_t changeStart;
 };
 
-// The breaks of `word` in characters.
-std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word,
-                        const DictionaryMinimums& m) {
+// The breaks of `word` in characters, in a buffer of the thread's that the
+// next call reuses.
+const std::vector<Cut>& cutsOf(const detail::DictionaryRep& d, std::u32string_view word,
+                               const DictionaryMinimums& m) {
     const std::size_t n = word.size();
-    std::vector<Cut> cuts;
+    thread_local std::vector<Cut> cuts;
+    cuts.clear();
     if (n == 0) return cuts;
     const auto pick = [](int given, int own, int fallback) {
         return given > 0 ? given : own > 0 ? own : fallback;
@@ -675,14 +714,22 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
     // read by the first level again, as a word of its own, until no part
     // divides further.
     // Buffers reused from word to word.
+    // Buffers reused from word to word; `first` holds the boundaries of the
+    // first level where they divide the word, `scratch` and `all` whatever
+    // the levels last wrote over each part.
     thread_local std::vector<Boundary> first, scratch, all;
     thread_local std::vector<std::size_t> bounds, edges;  // bounds: of the first level
     thread_local std::vector<std::pair<std::size_t, std::size_t>> parts;
-    first.assign(n + 1, Boundary{});
+    thread_local WordSymbols symbols;
+    symbols.read(d, word);
+    if (first.size() < n + 1) {
+        first.resize(n + 1);
+        scratch.resize(n + 1);
+        all.resize(n + 1);
+    }
     bounds.clear();
     {
         parts.assign(1, {0, n});
-        scratch.assign(n + 1, Boundary{});
         // The first level that libhyphen makes for a file without one
         // breaks only next to its separators.
         if (d.defaultFirstLevel && std::none_of(word.begin(), word.end(), [](char32_t c) {
@@ -692,9 +739,7 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
         while (!parts.empty()) {
             const auto [from, to] = parts.back();
             parts.pop_back();
-            std::fill(scratch.begin() + std::ptrdiff_t(from),
-                      scratch.begin() + std::ptrdiff_t(to) + 1, Boundary{});
-            runLevel(d, d.first, word, from, to, scratch);
+            runLevel(d, d.first, symbols, from, to, scratch.data());
             std::size_t start = from;
             for (std::size_t j = from + 1; j < to; ++j) {
                 if (scratch[j].score % 2 == 0) continue;
@@ -729,7 +774,6 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
     const auto rightOf = [&](std::size_t to, std::size_t count) {
         return to == n ? (count > trailingDigits ? count - trailingDigits : 0) : count;
     };
-    all.assign(n + 1, Boundary{});
     auto minimumsAllow = [&](std::size_t j, const Boundary& b, std::size_t from, std::size_t to,
                              std::size_t left, std::size_t right, bool firstByteRule) {
         std::size_t before = leftOf(from, j - from), afterCount = rightOf(to, to - j);
@@ -751,7 +795,7 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
         return bytes;
     };
     if (bounds.empty()) {
-        runLevel(d, d.second, word, 0, n, all);
+        runLevel(d, d.second, symbols, 0, n, all.data());
         for (std::size_t j = 1; j < n; ++j) {
             const Boundary& b = all[j];
             if (b.score % 2 == 0) continue;
@@ -766,7 +810,7 @@ std::vector<Cut> cutsOf(const detail::DictionaryRep& d, std::u32string_view word
         edges.push_back(n);
         for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
             const std::size_t from = edges[k], to = edges[k + 1];
-            runLevel(d, d.second, word, from, to, all);
+            runLevel(d, d.second, symbols, from, to, all.data());
             const std::size_t left = from == 0 ? lh : clh;
             const std::size_t right = to == n ? rh : crh;
             for (std::size_t j = from + 1; j < to; ++j) {
@@ -823,7 +867,9 @@ std::vector<DictionaryBreak> dictionaryBreaks(const Dictionary& d, std::string_v
     }
     at.push_back(word.size());
     std::vector<DictionaryBreak> out;
-    for (const Cut& c : cutsOf(d.rep(), w, minimums)) {
+    const std::vector<Cut>& cuts = cutsOf(d.rep(), w, minimums);
+    out.reserve(cuts.size());
+    for (const Cut& c : cuts) {
         DictionaryBreak b;
         b.position = at[c.position];
         if (c.change != nullptr) {
