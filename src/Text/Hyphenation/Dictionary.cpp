@@ -7,15 +7,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <numeric>
 #include <sstream>
 
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/Ascii.hpp"
+#include "Text/Hyphenation/detail/RaiseBytes.hpp"
 #include "Text/Hyphenation/detail/RunningText.hpp"
 #include "Text/Hyphenation/detail/SimpleLowerCase.hpp"
 #include "Text/Hyphenation/detail/Text.hpp"
@@ -40,29 +42,40 @@ struct DictionaryPattern {
 /// dictionary) of the patterns has a small number; 0 is every other one.
 class DictionaryAlphabet {
   public:
-    DictionaryAlphabet() : pageOf_(0x1100, 0), pages_(1) { pages_[0].fill(0); }
+    DictionaryAlphabet() : pageOf_(0x1100, 0), pages_(1) {
+        low_.fill(0);
+        pages_[0].fill(0);
+    }
     [[nodiscard]] std::uint16_t operator()(char32_t c) const noexcept {
+        if (c < 0x100) return low_[c];
         return c < 0x110000 ? pages_[pageOf_[c >> 8]][c & 0xFF] : 0;
     }
     /// The number of `c`, given it on first sight.
     std::uint16_t add(char32_t c) {
+        if (c < 0x100 && low_[c] != 0) return low_[c];
         if (c >= 0x110000) return 0;
-        std::uint16_t& page = pageOf_[c >> 8];
-        if (page == 0) {
-            page = std::uint16_t(pages_.size());
-            pages_.emplace_back().fill(0);
+        std::uint16_t* n = nullptr;
+        if (c < 0x100) {
+            n = &low_[c];
+        } else {
+            std::uint16_t& page = pageOf_[c >> 8];
+            if (page == 0) {
+                page = std::uint16_t(pages_.size());
+                pages_.emplace_back().fill(0);
+            }
+            n = &pages_[page][c & 0xFF];
         }
-        std::uint16_t& n = pages_[page][c & 0xFF];
-        if (n == 0) {
+        if (*n == 0) {
             if (size_ == 0xFFFF) throw Error("a dictionary of more than 65,534 symbols");
-            n = std::uint16_t(++size_);
+            *n = std::uint16_t(++size_);
         }
-        return n;
+        return *n;
     }
     /// The numbers given, plus one for the others.
     [[nodiscard]] std::size_t size() const noexcept { return std::size_t(size_) + 1; }
 
   private:
+    std::array<std::uint16_t, 256> low_;
     std::vector<std::uint16_t> pageOf_;
     std::vector<std::array<std::uint16_t, 256>> pages_;
     std::uint32_t size_ = 0;
@@ -85,8 +98,10 @@ struct DictionaryLevel {
     std::vector<State> states{State{}};
     std::vector<std::uint32_t> rows;  // per row and symbol: the child there, 0 for none
     std::vector<DictionaryPattern> patterns;
-    std::vector<std::uint8_t> scores;      // the patterns' scores
-    std::vector<std::u32string> noHyphen;  // in characters
+    std::vector<std::uint8_t> scores;        // the patterns' scores, each padded with zeros
+    static constexpr std::size_t kPad = 16;  // to a multiple of this
+    bool changes = false;                    // whether a pattern changes the spelling
+    std::vector<std::u32string> noHyphen;    // in characters
 
     /// The state after `s` reads `symbol`.
     [[nodiscard]] std::uint32_t step(std::uint32_t s, std::uint16_t symbol) const noexcept {
@@ -249,8 +264,10 @@ struct LevelBuilder {
 // Adds one pattern line to a level.
 void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_view text,
                 std::size_t line, bool bytes) {
-    const std::size_t slash = text.find(U'/');
+    std::size_t slash = 0;
+    while (slash < text.size() && text[slash] != U'/') ++slash;
     const std::u32string_view body = text.substr(0, slash);
+    if (slash == text.size()) slash = std::u32string_view::npos;
     DictionaryPattern p;
     auto& scores = b.level.scores;
     const auto key = std::uint32_t(b.keys.size());
@@ -260,6 +277,7 @@ void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_vi
         if (isDigit(c)) {
             scores.back() = std::uint8_t(c - U'0');
         } else {
+            if (b.keys.size() == key) p.leadingDot = c == U'.';
             b.keys.push_back(alphabet.add(c));
             scores.push_back(0);
         }
@@ -269,9 +287,9 @@ void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_vi
         scores.resize(p.scores);
         return;
     }
+    scores.resize(p.scores + (letters + DictionaryLevel::kPad) / DictionaryLevel::kPad *
+                                 DictionaryLevel::kPad);
     p.letters = std::uint32_t(letters);
-    p.leadingDot = body.find_first_not_of(U"0123456789") != std::u32string_view::npos &&
-                   body[body.find_first_not_of(U"0123456789")] == U'.';
     if (slash != std::u32string_view::npos) {
         std::u32string_view change = text.substr(slash + 1);
         // Start and cut count characters (of UTF-8, where the letters are bytes).
@@ -312,6 +330,7 @@ void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_vi
         p.before = change.substr(0, eq);
         if (eq != std::u32string_view::npos) p.after = change.substr(eq + 1);
         p.changes = true;
+        b.level.changes = true;
     }
     b.entries.push_back({key, std::uint32_t(letters), std::move(p)});
 }
@@ -325,11 +344,34 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
     auto keyOf = [&](const LevelBuilder::Entry& e) {
         return std::basic_string_view<std::uint16_t>(keys + e.key, e.length);
     };
-    std::vector<std::uint32_t> order(b.entries.size());
-    std::iota(order.begin(), order.end(), 0U);
-    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-        return keyOf(b.entries[x]) < keyOf(b.entries[y]);
+    // Sorted by key (its first symbols packed in 64 bits decide most), then
+    // by line.
+    struct Sorted {
+        std::uint64_t prefix;
+        std::uint32_t entry;
+    };
+    const auto bits = std::size_t(std::bit_width(alphabetSize));
+    const std::size_t packed = 64 / bits;
+    std::vector<Sorted> sorted(b.entries.size());
+    for (std::uint32_t i = 0; i < sorted.size(); ++i) {
+        const auto key = keyOf(b.entries[i]);
+        std::uint64_t prefix = 0;
+        for (std::size_t k = 0; k < packed; ++k)
+            prefix = prefix << bits | (k < key.size() ? key[k] : 0U);
+        sorted[i] = {prefix, i};
+    }
+    std::sort(sorted.begin(), sorted.end(), [&](const Sorted& x, const Sorted& y) {
+        if (x.prefix != y.prefix) return x.prefix < y.prefix;
+        const LevelBuilder::Entry& ex = b.entries[x.entry];
+        const LevelBuilder::Entry& ey = b.entries[y.entry];
+        for (std::size_t k = packed; k < ex.length && k < ey.length; ++k)
+            if (keys[ex.key + k] != keys[ey.key + k]) return keys[ex.key + k] < keys[ey.key + k];
+        if (ex.length != ey.length) return ex.length < ey.length;
+        return x.entry < y.entry;
     });
+    std::vector<std::uint32_t> order(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].entry;
+    sorted = {};
     // The trie in the order of the sorted keys, each child the last of its
     // parent's so far.
     struct Node {
@@ -416,13 +458,17 @@ void markLetters(std::u32string_view body, bool bytes, std::vector<bool>& bits,
         for (char32_t c : body) mark(c);
         return;
     }
-    thread_local std::string utf8;
-    utf8.clear();
-    for (char32_t c : body) utf8 += char(c);
-    const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
-    for (std::size_t at = 0; at < utf8.size();) {
+    unsigned char sequence[4];
+    for (std::size_t at = 0; at < body.size();) {
+        if (body[at] < 0x80) {
+            mark(body[at++]);
+            continue;
+        }
+        const std::size_t length = std::min<std::size_t>(4, body.size() - at);
+        for (std::size_t k = 0; k < length; ++k)
+            sequence[k] = static_cast<unsigned char>(body[at + k]);
         char32_t c;
-        at += detail::decodeOne(u, utf8.size(), at, c);
+        at += detail::decodeOne(sequence, length, 0, c);
         mark(c);
     }
 }
@@ -470,6 +516,7 @@ Dictionary readDictionary(std::string_view bytes) {
     const std::vector<std::string_view> lines = linesOf(rep->utf8 ? rest : *converted);
 
     std::vector<LevelBuilder> levels(1);
+    levels[0].entries.reserve(lines.size());
     std::vector<bool> bits(0x10000);
     std::u32string others;
     bool leftSet = false, rightSet = false, compoundLeftSet = false, compoundRightSet = false;
@@ -485,7 +532,9 @@ Dictionary readDictionary(std::string_view bytes) {
         // each in the charsets of the dictionaries.
         text.clear();
         if (rep->utf8) {
-            for (char c : line) text += char32_t(static_cast<unsigned char>(c));
+            text.resize(line.size());
+            for (std::size_t k = 0; k < line.size(); ++k)
+                text[k] = char32_t(static_cast<unsigned char>(line[k]));
         } else {
             const auto* u = reinterpret_cast<const unsigned char*>(line.data());
             for (std::size_t at = 0; at < line.size();) {
@@ -498,7 +547,10 @@ Dictionary readDictionary(std::string_view bytes) {
             std::u32string_view t = std::u32string_view(text).substr(at, kPiece);
             while (!t.empty() && (t.front() == U' ' || t.front() == U'\t')) t.remove_prefix(1);
             if (t.empty() || t.front() == U'%') continue;
-            auto keyword = [&](std::u32string_view k) { return t.substr(0, k.size()) == k; };
+            const bool upper = t.front() >= U'A' && t.front() <= U'Z';
+            auto keyword = [&](std::u32string_view k) {
+                return upper && t.substr(0, k.size()) == k;
+            };
             if (keyword(U"COMPOUNDLEFTHYPHENMIN")) {
                 rep->compoundLeftMin = minimum(t.substr(21), lineNumber);
                 compoundLeftSet = true;
@@ -530,11 +582,15 @@ Dictionary readDictionary(std::string_view bytes) {
                     from = end + 1;
                 }
             } else if (keyword(U"NEXTLEVEL")) {
-                levels.emplace_back();
+                levels.emplace_back().entries.reserve(lines.size() - index);
             } else {
-                const std::u32string_view pattern = t.substr(0, t.find_first_of(U" \t"));
+                std::size_t end = 0;
+                while (end < t.size() && t[end] != U' ' && t[end] != U'\t') ++end;
+                const std::u32string_view pattern = t.substr(0, end);
                 addPattern(levels.back(), rep->alphabet, pattern, lineNumber, rep->utf8);
-                markLetters(pattern.substr(0, pattern.find(U'/')), rep->utf8, bits, others);
+                std::size_t slash = 0;
+                while (slash < pattern.size() && pattern[slash] != U'/') ++slash;
+                markLetters(pattern.substr(0, slash), rep->utf8, bits, others);
             }
         }
     }
@@ -637,54 +693,67 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, cons
     const std::size_t m = w.start[to] - s0;
     const std::uint16_t* symbols = w.symbols.data() + s0;
     const std::uint32_t* charOf = w.charOf.data() + s0;
-    thread_local std::vector<Boundary> buffer;  // per symbol boundary, where they differ
-    Boundary* scores = out + from;
-    if (!w.oneEach) {
-        if (buffer.size() < m + 1) buffer.resize(m + 1);
-        scores = buffer.data();
+    // Per framed boundary b (before framed symbol b: 0 is the leading dot,
+    // 1..m the symbols, m + 1 the closing dot): its score, and the change
+    // that set it, which holds where no later pattern raised it.
+    struct Change {
+        const DictionaryPattern* pattern;
+        std::uint32_t start;
+        std::uint8_t score;
+    };
+    thread_local std::vector<std::uint8_t> scoreBuffer;
+    thread_local std::vector<Change> changeBuffer;
+    if (scoreBuffer.size() < m + 3 + DictionaryLevel::kPad) {
+        scoreBuffer.resize(m + 3 + DictionaryLevel::kPad);
+        changeBuffer.resize(m + 3);
     }
-    std::fill(scores, scores + m + 1, Boundary{});
+    std::uint8_t* scores = scoreBuffer.data();
+    Change* changes = changeBuffer.data();
+    std::memset(scores, 0, m + 3);
+    if (level.changes) std::fill(changes, changes + m + 3, Change{nullptr, 0, 0});
     const std::uint8_t* pool = level.scores.data();
     std::uint32_t s = 0;
-    // Framed index i: 0 is the leading dot, 1..m the symbols, m + 1 the dot.
     for (std::size_t i = 0; i <= m + 1; ++i) {
         s = level.step(s, (i == 0 || i == m + 1) ? d.dot : symbols[i - 1]);
         const std::int32_t pi = level.states[s].pattern;
         if (pi < 0) continue;
         const DictionaryPattern& p = level.patterns[std::size_t(pi)];
-        // The pattern's letters end at framed index i; framed boundary b
-        // (before framed symbol b) is symbol boundary b - 1.
+        // The pattern's letters end at framed index i.
         const std::size_t firstFramed = i + 1 - p.letters;
-        const std::size_t kFrom = firstFramed == 0 ? 1 : 0;
-        const std::size_t kTo = std::min<std::size_t>(p.letters, m + 1 - firstFramed);
         const std::uint8_t* ps = pool + p.scores;
-        Boundary* at = scores + firstFramed;  // at[k - 1] is framed boundary b
-        for (std::size_t k = kFrom; k <= kTo; ++k) {
+        if (!p.changes) {
+            detail::raiseBytes16(scores + firstFramed, ps, p.letters + 1);
+            continue;
+        }
+        for (std::size_t k = 0; k <= p.letters; ++k) {
+            const std::size_t b = firstFramed + k;
             const std::uint8_t score = ps[k];
-            Boundary& here = at[k - 1];
-            if (score <= here.score) continue;
-            here.score = score;
-            here.change = nullptr;
-            if (p.changes && score % 2 == 1) {
-                // The change belongs to the break in its region (at its
-                // edges too), counted in characters; the pattern's other
-                // breaks are standard ones.
-                const std::size_t b = firstFramed + k;
-                const std::size_t firstLetter = firstFramed + (p.leadingDot ? 1 : 0);
-                if (firstLetter >= 1 && firstLetter - 1 < m) {
-                    const std::size_t changeStart = charOf[firstLetter - 1] + p.start;
-                    const std::size_t j = charOf[b - 1];
-                    if (w.start[j] - s0 == b - 1 && j >= changeStart && j <= changeStart + p.cut) {
-                        here.change = &p;
-                        here.changeStart = std::uint32_t(changeStart);
-                    }
-                }
+            if (b == 0 || b > m + 1 || score <= scores[b]) continue;
+            scores[b] = score;
+            if (score % 2 == 0) continue;
+            // The change belongs to the break in its region (at its edges
+            // too), counted in characters; the pattern's other breaks are
+            // standard ones.
+            const std::size_t firstLetter = firstFramed + (p.leadingDot ? 1 : 0);
+            if (firstLetter >= 1 && firstLetter - 1 < m) {
+                const std::size_t changeStart = charOf[firstLetter - 1] + p.start;
+                const std::size_t j = charOf[b - 1];
+                if (w.start[j] - s0 == b - 1 && j >= changeStart && j <= changeStart + p.cut)
+                    changes[b] = {&p, std::uint32_t(changeStart), score};
             }
         }
     }
     // A character's boundary is the one before its first symbol.
-    if (!w.oneEach)
-        for (std::size_t j = from; j <= to; ++j) out[j] = scores[w.start[j] - s0];
+    for (std::size_t j = from; j <= to; ++j) {
+        const std::size_t b = w.start[j] - s0 + 1;
+        Boundary& o = out[j];
+        o.score = scores[b];
+        o.change = nullptr;
+        if (level.changes && changes[b].score == o.score && o.score != 0) {
+            o.change = changes[b].pattern;
+            o.changeStart = changes[b].start;
+        }
+    }
 }
 
 struct Cut {

@@ -24,6 +24,7 @@
 
 #include "Text/Hyphenation/Pattern.hpp"
 #include "Text/Hyphenation/detail/CodePointTable.hpp"
+#include "Text/Hyphenation/detail/RaiseBytes.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -315,18 +316,8 @@ struct FlatTrie {
         Code* out = combined + at + r.skip;
         const std::size_t count = r.length - r.skip;
         if constexpr (std::is_same_v<Code, std::uint8_t>) {
-            const std::uint8_t* v = pool.data() + r.offset;
-#if defined(__SSE2__)
             // Zeros follow every list (kGuard of them).
-            for (std::size_t k = 0; k < count; k += 16) {
-                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
-                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_max_epu8(a, b));
-            }
-#else
-            for (std::size_t k = 0; k < count; ++k)
-                if (v[k] > out[k]) out[k] = v[k];
-#endif
+            raiseBytes16(out, pool.data() + r.offset, count);
         } else {
             const std::uint32_t* v = widePool.data() + r.offset;
             for (std::size_t k = 0; k < count; ++k) out[k] = std::max(out[k], v[k]);
