@@ -175,6 +175,107 @@ py::list piecesOf(PyObject* word, std::span<const std::size_t> at) {
     return list;
 }
 
+// The pieces of many words, each piece made once: a short piece that
+// recurs (most do: "tion", "ver", "ség") is the same str object in every
+// list, as str values are immutable. Holds a reference to each piece it
+// made.
+class PieceCache {
+  public:
+    PieceCache() : slots_(kInitial) {}
+    PieceCache(const PieceCache&) = delete;
+    PieceCache& operator=(const PieceCache&) = delete;
+    ~PieceCache() {
+        for (const Slot& s : slots_) Py_XDECREF(s.piece);
+    }
+
+    /// `word` cut at `at`, as `piecesOf` cuts it.
+    py::list pieces(PyObject* word, std::span<const std::size_t> at) {
+        PyObject* out = PyList_New(Py_ssize_t(at.size() + 1));
+        if (out == nullptr) throw py::error_already_set();
+        auto list = py::reinterpret_steal<py::list>(out);
+        const int kind = PyUnicode_KIND(word);
+        const auto* data = static_cast<const unsigned char*>(PyUnicode_DATA(word));
+        Py_ssize_t from = 0;
+        for (std::size_t k = 0; k <= at.size(); ++k) {
+            const Py_ssize_t to = k < at.size() ? Py_ssize_t(at[k]) : PyUnicode_GET_LENGTH(word);
+            PyList_SET_ITEM(out, Py_ssize_t(k), piece(word, kind, data, from, to));
+            from = to;
+        }
+        return list;
+    }
+
+  private:
+    static constexpr std::size_t kInitial = 1 << 12;  // slots, a power of two
+    static constexpr Py_ssize_t kLongest = 24;        // code points of a piece kept
+    struct Slot {
+        PyObject* piece = nullptr;
+        std::uint64_t hash = 0;
+    };
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+
+    // A new reference to the piece [from, to) of `word`.
+    PyObject* piece(PyObject* word, int kind, const unsigned char* data, Py_ssize_t from,
+                    Py_ssize_t to) {
+        const Py_ssize_t length = to - from;
+        if (length > kLongest || length == 0) return made(PyUnicode_Substring(word, from, to));
+        const unsigned char* bytes = data + from * kind;
+        const std::size_t size = std::size_t(length) * std::size_t(kind);
+        std::uint64_t hash = std::uint64_t(size) << 2 | std::uint64_t(kind);
+        for (std::size_t i = 0; i < size; i += 8) {
+            std::uint64_t chunk = 0;
+            std::memcpy(&chunk, bytes + i, std::min<std::size_t>(8, size - i));
+            hash = (hash ^ chunk) * 0x9E3779B97F4A7C15ULL;
+            hash ^= hash >> 29;
+        }
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.piece == nullptr) {
+                PyObject* p = made(PyUnicode_Substring(word, from, to));
+                s = {p, hash};
+                Py_INCREF(p);
+                if (++used_ * 2 > slots_.size()) grow();
+                return p;
+            }
+            // A piece made from a word of the same kind holds the same units.
+            if (s.hash == hash && PyUnicode_GET_LENGTH(s.piece) == length &&
+                sameUnits(s.piece, kind, bytes, size)) {
+                Py_INCREF(s.piece);
+                return s.piece;
+            }
+        }
+    }
+    static bool sameUnits(PyObject* piece, int kind, const unsigned char* bytes, std::size_t size) {
+        // The piece may be narrower than the word it came from (an ASCII
+        // piece of a Latin-1 word): compare code points then.
+        const int own = PyUnicode_KIND(piece);
+        const void* data = PyUnicode_DATA(piece);
+        if (own == kind) return std::memcmp(data, bytes, size) == 0;
+        const std::size_t n = size / std::size_t(kind);
+        for (std::size_t i = 0; i < n; ++i)
+            if (PyUnicode_READ(own, data, Py_ssize_t(i)) !=
+                PyUnicode_READ(kind, bytes, Py_ssize_t(i)))
+                return false;
+        return true;
+    }
+    static PyObject* made(PyObject* p) {
+        if (p == nullptr) throw py::error_already_set();
+        return p;
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.piece == nullptr) continue;
+            std::size_t i = std::size_t(s.hash) & mask;
+            while (slots_[i].piece != nullptr) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+};
+
 py::list intList(std::span<const std::size_t> v) {
     py::list out(v.size());
     for (std::size_t k = 0; k < v.size(); ++k) {
@@ -522,8 +623,9 @@ PYBIND11_MODULE(_texthyphenation, m) {
             [](const PyHyphenator& self, const py::iterable& items, std::size_t threads) {
                 Batch batch(items);
                 batch.run(self.hyphenator(), threads);
+                PieceCache cache;
                 return listOfLists(batch.size(), [&](std::size_t i) {
-                    return piecesOf(batch.word(i), batch.breaksOf(i));
+                    return cache.pieces(batch.word(i), batch.breaksOf(i));
                 });
             },
             py::arg("words"), py::arg("threads") = 1,

@@ -47,6 +47,16 @@ def test_bulk_explain_catalogue_and_documents():
     words = ["hyphenation", "table", "", "abc"] * 100
     assert en.hyphenate_many(words) == [en.hyphenate(w) for w in words]
     assert en.positions_many(iter(words)) == [en.positions(w) for w in words]
+    # Pieces shared between words of every width: an ASCII piece of a Latin-1
+    # word, the same letters in an ASCII word, pieces beyond the BMP, pieces
+    # longer than any kept, and enough distinct ones to grow the table.
+    de = Hyphenator("de-1996")
+    mixed = ["Häuserzeile", "Hauserzeile", "zeilenweise", "Straßenbahn", "Strassenbahn",
+             "Donaudampfschifffahrtsgesellschaftskapitänsmütze", "Übergrößen", "😀zeile",
+             "Zeileő", "zeile"] * 3 + [f"Wort{chr(0x61 + i % 26)}{i}er" for i in range(20000)]
+    many = de.hyphenate_many(mixed)
+    assert many == [de.hyphenate(w) for w in mixed]
+    assert all(type(p) is str for pieces in many for p in pieces)
     assert "hen5at" in en.explain("hyphenation")
     langs = texthyphenation.languages()
     assert len(langs) == 73
