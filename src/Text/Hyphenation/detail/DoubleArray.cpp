@@ -45,13 +45,23 @@ ListPool::ListPool(FlatTrieStorage& trie, const ScoreCodes& codes) : trie_(trie)
 std::uint32_t ListPool::intern(std::span<const std::int64_t> s) {
     if (s.empty()) return 0;
     key_.resize(s.size());
-    for (std::size_t k = 0; k < s.size(); ++k) key_[k] = codes_(s[k]);
-    std::string key(reinterpret_cast<const char*>(key_.data()), key_.size() * sizeof key_[0]);
-    auto [it, fresh] = known_.try_emplace(std::move(key), std::uint32_t(trie_.lists.size()));
-    if (!fresh) return it->second;
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ s.size();
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        key_[k] = codes_(s[k]);
+        hash = (hash ^ key_[k]) * 0xBF58476D1CE4E5B9ULL;
+        hash ^= hash >> 31;
+    }
+    std::size_t skip = 0;
+    while (skip < key_.size() && key_[skip] == 0) ++skip;
+    if (table_.empty()) table_.assign(1024, 0);
+    const std::size_t mask = table_.size() - 1;
+    std::size_t at = std::size_t(hash) & mask;
+    for (; table_[at] != 0; at = (at + 1) & mask)
+        if (hashes_[table_[at]] == hash && holds(table_[at], skip)) return table_[at];
+    const auto index = std::uint32_t(trie_.lists.size());
     ScoreRef r;
     r.length = std::uint32_t(s.size());
-    while (r.skip < r.length && key_[r.skip] == 0) ++r.skip;
+    r.skip = std::uint32_t(skip);
     if (codes_.narrow()) {
         r.offset = std::uint32_t(trie_.pool.size());
         for (std::size_t k = r.skip; k < s.size(); ++k) trie_.pool.push_back(std::uint8_t(key_[k]));
@@ -61,7 +71,34 @@ std::uint32_t ListPool::intern(std::span<const std::int64_t> s) {
         trie_.widePool.insert(trie_.widePool.end(), key_.begin() + r.skip, key_.end());
     }
     trie_.lists.push_back(r);
-    return it->second;
+    hashes_.resize(index + 1, 0);
+    hashes_[index] = hash;
+    table_[at] = index;
+    if (2 * trie_.lists.size() > table_.size()) grow();
+    return index;
+}
+
+bool ListPool::holds(std::uint32_t index, std::size_t skip) const noexcept {
+    const ScoreRef& r = trie_.lists[index];
+    if (r.length != key_.size() || r.skip != skip) return false;
+    for (std::size_t k = skip; k < key_.size(); ++k) {
+        const std::uint32_t stored =
+            codes_.narrow() ? trie_.pool[r.offset + k - skip] : trie_.widePool[r.offset + k - skip];
+        if (stored != key_[k]) return false;
+    }
+    return true;
+}
+
+void ListPool::grow() {
+    std::vector<std::uint32_t> table(table_.size() * 2, 0);
+    const std::size_t mask = table.size() - 1;
+    for (const std::uint32_t index : table_) {
+        if (index == 0) continue;
+        std::size_t at = std::size_t(hashes_[index]) & mask;
+        while (table[at] != 0) at = (at + 1) & mask;
+        table[at] = index;
+    }
+    table_.swap(table);
 }
 
 BasePlacer::BasePlacer(std::size_t slots) {

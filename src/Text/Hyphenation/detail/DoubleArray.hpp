@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Text/Hyphenation/detail/Trie.hpp"
@@ -63,10 +62,16 @@ class ListPool {
     [[nodiscard]] std::uint32_t intern(std::span<const std::int64_t> scores);
 
   private:
+    [[nodiscard]] bool holds(std::uint32_t index, std::size_t skip) const noexcept;
+    void grow();
+
     FlatTrieStorage& trie_;
     const ScoreCodes& codes_;
     std::vector<std::uint32_t> key_;
-    std::unordered_map<std::string, std::uint32_t> known_;
+    // The lists stored so far by the hash of their codes: open addressing,
+    // a power of two of slots, 0 for none (the empty list is not kept).
+    std::vector<std::uint32_t> table_;
+    std::vector<std::uint64_t> hashes_;  // per list
 };
 
 /// Chooses bases for the double array. A node's children sit at base +

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 
 #include "Text/Hyphenation/detail/DoubleArray.hpp"
 #include "Text/Hyphenation/detail/PatternNodes.hpp"
@@ -145,7 +144,16 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     std::vector<std::uint32_t> merged(count, 0);
     std::vector<std::uint64_t> slotOf(count, 0);
     std::vector<std::int64_t> baseOf(count, -1);
-    std::unordered_map<std::uint64_t, std::uint32_t> mergeMemo;  // (parent's, own) -> merged
+    // (parent's, own) -> merged + 1, by open addressing (0: a free slot).
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> memo(std::size_t(1) << 12);
+    std::size_t memoUsed = 0;
+    auto memoSlot = [&](std::uint64_t key) -> std::pair<std::uint64_t, std::uint32_t>& {
+        const std::size_t mask = memo.size() - 1;
+        std::uint64_t h = (key ^ (key >> 31)) * 0x9E3779B97F4A7C15ULL;
+        std::size_t at = std::size_t(h ^ (h >> 32)) & mask;
+        while (memo[at].second != 0 && memo[at].first != key) at = (at + 1) & mask;
+        return memo[at];
+    };
     std::vector<std::uint32_t> kids;
     std::vector<std::uint32_t> kidNodes;
     merged[0] = ownIndex[own_[0]];
@@ -172,11 +180,18 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
                 continue;
             }
             const std::uint64_t key = (std::uint64_t(merged[u]) << 32) | ownIndex[own];
-            auto it = mergeMemo.find(key);
-            if (it == mergeMemo.end())
-                it = mergeMemo.emplace(key, pool.intern(maxMerge(listOf(merged[u]), lists_[own])))
-                         .first;
-            merged[c] = it->second;
+            if (auto& slot = memoSlot(key); slot.second != 0) {
+                merged[c] = slot.second - 1;
+                continue;
+            }
+            merged[c] = pool.intern(maxMerge(listOf(merged[u]), lists_[own]));
+            memoSlot(key) = {key, merged[c] + 1};
+            if (2 * ++memoUsed > memo.size()) {
+                std::vector<std::pair<std::uint64_t, std::uint32_t>> old(memo.size() * 2);
+                old.swap(memo);
+                for (const auto& entry : old)
+                    if (entry.second != 0) memoSlot(entry.first) = entry;
+            }
         }
     }
     for (std::uint32_t u : order)
