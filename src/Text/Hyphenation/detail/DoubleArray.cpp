@@ -40,6 +40,7 @@ ListPool::ListPool(FlatTrieStorage& trie, const ScoreCodes& codes) : trie_(trie)
         empty.offset = kGuard;
     }
     trie_.lists.push_back(empty);
+    hashes_.push_back(0);
 }
 
 std::uint32_t ListPool::intern(std::span<const std::int64_t> s) {
@@ -71,8 +72,7 @@ std::uint32_t ListPool::intern(std::span<const std::int64_t> s) {
         trie_.widePool.insert(trie_.widePool.end(), key_.begin() + r.skip, key_.end());
     }
     trie_.lists.push_back(r);
-    hashes_.resize(index + 1, 0);
-    hashes_[index] = hash;
+    hashes_.push_back(hash);
     table_[at] = index;
     if (2 * trie_.lists.size() > table_.size()) grow();
     return index;
