@@ -7,7 +7,7 @@ set -euo pipefail
 compare=$1
 ran=0
 words=$(mktemp)
-trap 'rm -f "$words"' EXIT
+trap 'rm -f "$words" "$words.head"' EXIT
 while read -r dic list; do
     [ -f "/usr/share/hyphen/$dic" ] && [ -f "$list" ] || continue
     case "$list" in
@@ -16,6 +16,13 @@ while read -r dic list; do
     esac
     printf '%s: ' "$dic"
     "$compare" "/usr/share/hyphen/$dic" "$words" 20
+    # hnj_hyphen_hyphenate3 with minimums of the caller's, on the first words.
+    head -n 40000 "$words" >"$words.head"
+    for minimums in "3 3 3 3" "1 2 20 20" "2 4 4 2"; do
+        printf '%s, minimums %s: ' "$dic" "$minimums"
+        # shellcheck disable=SC2086
+        "$compare" "/usr/share/hyphen/$dic" "$words.head" 20 $minimums
+    done
     ran=$((ran + 1))
 done <<'LIST'
 hyph_de_DE.dic /usr/share/dict/ngerman

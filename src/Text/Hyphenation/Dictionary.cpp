@@ -778,6 +778,10 @@ const std::vector<Cut>& cutsOf(const detail::DictionaryRep& d, std::u32string_vi
     // Compound minimums given in the call only tighten the dictionary's.
     const std::size_t clh = std::size_t(std::max(pick(d.compoundLeftMin, 0, 2), m.compoundLeft));
     const std::size_t crh = std::size_t(std::max(pick(d.compoundRightMin, 0, 2), m.compoundRight));
+    const std::size_t dlh = std::size_t(pick(0, d.leftMin, 2));
+    const std::size_t drh = std::size_t(pick(0, d.rightMin, 2));
+    const std::size_t dclh = std::size_t(pick(d.compoundLeftMin, 0, 2));
+    const std::size_t dcrh = std::size_t(pick(d.compoundRightMin, 0, 2));
 
     // The first level: the compound boundaries. Each part between them is
     // read by the first level again, as a word of its own, until no part
@@ -814,8 +818,8 @@ const std::vector<Cut>& cutsOf(const detail::DictionaryRep& d, std::u32string_vi
                 if (scratch[j].score % 2 == 0) continue;
                 // Inside a part, the compound minimums hold.
                 if (from != 0 || to != n) {
-                    const std::size_t left = from == 0 ? lh : clh;
-                    const std::size_t right = to == n ? rh : crh;
+                    const std::size_t left = from == 0 ? dlh : dclh;
+                    const std::size_t right = to == n ? drh : dcrh;
                     if (j - from < left || to - j < right) continue;
                 }
                 first[j] = scratch[j];
@@ -885,7 +889,10 @@ const std::vector<Cut>& cutsOf(const detail::DictionaryRep& d, std::u32string_vi
             for (std::size_t j = from + 1; j < to; ++j) {
                 const Boundary& b = all[j];
                 if (b.score % 2 == 0) continue;
-                if (!minimumsAllow(j, b, from, to, left, right, false)) continue;
+                if (!minimumsAllow(j, b, from, to, left, right, !d.utf8 || word[from] < 0x80))
+                    continue;
+                // And the word's own minimums hold at its ends.
+                if (!minimumsAllow(j, b, 0, n, lh, rh, oneByteFirst)) continue;
                 // A part also keeps two bytes (of the dictionary's charset)
                 // at its right end.
                 if (bytesBetween(j, to) < 2) continue;

@@ -22,16 +22,19 @@
 //   second level. A file with NEXTLEVEL has its own first level (the German
 //   one holds 69,000 compounds), whose breaks are breaks of the word too.
 // - The first level reads each part it makes again, as a word of its own,
-//   within the compound minimums, until no part divides further. The second
-//   level then hyphenates each part as a word of its own, with the compound
-//   minimums at the parts' inner ends; in a divided word a part's right end
-//   keeps at least 2 characters.
+//   until no part divides further; a part divides only where the file's own
+//   minimums allow (LEFTHYPHENMIN and RIGHTHYPHENMIN at the word's ends,
+//   the compound ones inside, each 2 where the file does not set it), even
+//   when a call gives others. The second level then hyphenates each part as
+//   a word of its own, with the compound minimums at the parts' inner ends
+//   and the word's minimums at its ends; in a divided word a part's right
+//   end keeps at least 2 characters.
 // - The minimums default to 2 (LEFTHYPHENMIN, RIGHTHYPHENMIN); the compound
 //   ones to those where the file sets them, else to 3. Digits that start
 //   the word do not count for the left minimum, nor digits that end it for
 //   the right one ("10de" stays whole).
-// - A break after the first character survives the right minimum where
-//   that character is one byte in the dictionary's charset.
+// - A break after the first character of a word or part survives the right
+//   minimum where that character is one byte in the dictionary's charset.
 // - The minimums count the changed spelling: "asz" has three characters
 //   before the first break of "asszonnyal".
 // - NOHYPHEN's entries (of the first level) forbid breaks next to them.
