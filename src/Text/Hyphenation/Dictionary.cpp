@@ -110,9 +110,12 @@ struct DictionaryLevel {
             if (st.childCount == kRow) {
                 const std::uint32_t t = rows[st.children + symbol];
                 if (t != 0 || s == 0) return t;
-            } else {
-                for (std::uint32_t k = st.children, end = k + st.childCount; k < end; ++k)
-                    if (states[k].symbol == symbol) return k;
+            } else if (st.childCount != 0) {
+                const State* k = states.data() + st.children;
+                const State* end = k + st.childCount;
+                do {
+                    if (k->symbol == symbol) return std::uint32_t(k - states.data());
+                } while (++k != end);
             }
             s = st.fallback;
         }
@@ -220,6 +223,36 @@ class LineDecoder {
         if (iconv(cd_, &in, &inLeft, &o, &outLeft) == std::size_t(-1)) return std::nullopt;
         out.resize(out.size() - outLeft);
         return out;
+    }
+
+    /// For a charset of one byte per character (every byte alone is a
+    /// character or no text at all, and the line ends are themselves): each
+    /// byte's character, kNoText for the bytes that are no text. Nothing for
+    /// any other charset.
+    static constexpr char32_t kNoText = 0xFFFFFFFF;
+    std::optional<std::array<char32_t, 256>> singleByteTable() {
+        if (utf8_) return std::nullopt;
+        std::array<char32_t, 256> table{};
+        for (unsigned b = 0; b < 256; ++b) {
+            iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+            char in[1] = {char(b)};
+            char out[16];
+            char* src = in;
+            char* dst = out;
+            std::size_t inLeft = 1, outLeft = sizeof out;
+            if (iconv(cd_, &src, &inLeft, &dst, &outLeft) == std::size_t(-1)) {
+                if (errno != EILSEQ) return std::nullopt;  // the start of a longer character
+                table[b] = kNoText;
+                continue;
+            }
+            const auto written = std::size_t(dst - out);
+            const auto* u = reinterpret_cast<const unsigned char*>(out);
+            char32_t c = 0;
+            if (written == 0 || detail::decodeOne(u, written, 0, c) != written) return std::nullopt;
+            table[b] = c;
+        }
+        if (table['\n'] != U'\n' || table['\r'] != U'\r') return std::nullopt;
+        return table;
     }
 
   private:
@@ -506,14 +539,28 @@ Dictionary readDictionary(std::string_view bytes) {
     // some bytes are not text in the charset, the first line that holds
     // them is named.
     const std::string_view rest = bytes.substr(std::min(firstEnd + 1, bytes.size()));
-    const std::optional<std::string> converted = decode(rest);
-    if (!converted) {
-        const std::vector<std::string_view> raw = linesOf(rest);
-        for (std::size_t n = 0; n < raw.size(); ++n)
-            if (!decode(raw[n])) failAt(n + 2, "bytes that are not " + rep->charset + " text");
-        failAt(raw.size() + 1, "bytes that are not " + rep->charset + " text");
+    // A charset of one byte per character is read through a table of its
+    // bytes; any other through iconv, the whole text at once.
+    const std::optional<std::array<char32_t, 256>> table = decode.singleByteTable();
+    std::optional<std::string> converted;
+    if (table) {
+        std::size_t line = 2;
+        for (const char b : rest) {
+            if ((*table)[static_cast<unsigned char>(b)] == LineDecoder::kNoText)
+                failAt(line, "bytes that are not " + rep->charset + " text");
+            line += b == '\n' ? 1 : 0;
+        }
+    } else {
+        converted = decode(rest);
+        if (!converted) {
+            const std::vector<std::string_view> raw = linesOf(rest);
+            for (std::size_t n = 0; n < raw.size(); ++n)
+                if (!decode(raw[n])) failAt(n + 2, "bytes that are not " + rep->charset + " text");
+            failAt(raw.size() + 1, "bytes that are not " + rep->charset + " text");
+        }
     }
-    const std::vector<std::string_view> lines = linesOf(rep->utf8 ? rest : *converted);
+    const std::vector<std::string_view> lines =
+        linesOf(converted && !rep->utf8 ? *converted : rest);
 
     std::vector<LevelBuilder> levels(1);
     levels[0].entries.reserve(lines.size());
@@ -531,10 +578,12 @@ Dictionary readDictionary(std::string_view bytes) {
         // may cut a character); a legacy charset as its characters, one byte
         // each in the charsets of the dictionaries.
         text.clear();
-        if (rep->utf8) {
+        if (rep->utf8 || table) {
             text.resize(line.size());
-            for (std::size_t k = 0; k < line.size(); ++k)
-                text[k] = char32_t(static_cast<unsigned char>(line[k]));
+            for (std::size_t k = 0; k < line.size(); ++k) {
+                const auto b = static_cast<unsigned char>(line[k]);
+                text[k] = table ? (*table)[b] : char32_t(b);
+            }
         } else {
             const auto* u = reinterpret_cast<const unsigned char*>(line.data());
             for (std::size_t at = 0; at < line.size();) {
@@ -744,6 +793,10 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, cons
         }
     }
     // A character's boundary is the one before its first symbol.
+    if (!level.changes && w.oneEach) {
+        for (std::size_t j = from; j <= to; ++j) out[j] = {nullptr, 0, scores[j - from + 1]};
+        return;
+    }
     for (std::size_t j = from; j <= to; ++j) {
         const std::size_t b = w.start[j] - s0 + 1;
         Boundary& o = out[j];
