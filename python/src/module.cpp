@@ -218,7 +218,9 @@ class PieceCache {
     PyObject* piece(PyObject* word, int kind, const unsigned char* data, Py_ssize_t from,
                     Py_ssize_t to) {
         const Py_ssize_t length = to - from;
-        if (length > kLongest || length == 0) return made(PyUnicode_Substring(word, from, to));
+        // A whole word is itself, a single character one of Python's own.
+        if (length > kLongest || length <= 1 || length == PyUnicode_GET_LENGTH(word))
+            return made(PyUnicode_Substring(word, from, to));
         const unsigned char* bytes = data + from * kind;
         const std::size_t size = std::size_t(length) * std::size_t(kind);
         std::uint64_t hash = std::uint64_t(size) << 2 | std::uint64_t(kind);
