@@ -70,6 +70,10 @@ class CodePointTable {
         point();
     }
 
+    /// The values of U+0000..U+00FF, 256 of them, for a loop that reads
+    /// them in place.
+    [[nodiscard]] const T* latin1() const noexcept { return parts_.direct; }
+
     /// The value of `cp`.
     [[nodiscard]] T operator()(char32_t cp) const noexcept {
         if (cp < 256) return parts_.direct[cp];  // Latin-1, the common case, in one load

@@ -163,7 +163,7 @@ void rawScores(const HyphenatorRep& h, const Word& word, std::size_t hi, Use&& u
     if (h.composed) {
         // One load per letter: normal form and trie label at once. Only a
         // word that passes the filter can be an exception.
-        for (std::size_t k = 0; k < n; ++k) labels[k + 1] = h.wordLabels(word[k]);
+        composedLabels(h, word, labels.data() + 1);
         if (!h.exceptions.empty()) {
             if (mayBeException(h, n, labels[1], labels[n])) {
                 Scratch<char32_t, kInlineLetters> normal(n);
@@ -215,9 +215,8 @@ inline constexpr std::size_t kMaskLetters = FlatTrie::kMaskEntries - 2;
         mask = 0;
         return true;
     }
-    if (!h.exceptions.empty()) {
-        if (mayBeException(h, n, labels[1], labels[n])) return false;
-    }
+    // The filter has no bit set when there are no exceptions.
+    if (mayBeException(h, n, labels[1], labels[n])) return false;
     const FlatTrie& t = *h.flat;
     labels[0] = labels[n + 1] = t.dotLabel;
     // End every walk, and what walks in step read past the end.
@@ -231,6 +230,18 @@ inline constexpr std::size_t kMaskLetters = FlatTrie::kMaskEntries - 2;
     return true;
 }
 
+/// Sets `labels[k]` to the label of the normal form of `word[k]` for every
+/// letter, when `h.composed`; a Latin-1 letter takes one load.
+template <class Word>
+void composedLabels(const HyphenatorRep& h, const Word& word, std::uint32_t* labels) noexcept {
+    const std::size_t n = word.size();
+    const std::uint32_t* __restrict latin1 = h.wordLabels.latin1();
+    for (std::size_t k = 0; k < n; ++k) {
+        const char32_t c = word[k];
+        labels[k] = c < 0x100 ? latin1[c] : h.wordLabels(c);
+    }
+}
+
 /// Calls `emit(j)` for every break position j of `word`, ascending, with the
 /// normalisation applied to each character for the lookups. `Word` is any
 /// sequence of code points with size() and operator[] (a u32string_view, or
@@ -240,7 +251,7 @@ void forEachBreak(const HyphenatorRep& h, const Word& word, Emit&& emit) {
     const std::size_t n = word.size();
     if (h.masked && n - 1 < kMaskLetters) {
         std::uint32_t labels[kMaskLetters + 2 + FlatTrie::kLabelPadding];
-        for (std::size_t k = 0; k < n; ++k) labels[k + 1] = h.wordLabels(word[k]);
+        composedLabels(h, word, labels + 1);
         std::uint32_t mask;
         if (breakMask(h, labels, n, mask)) {
             for (; mask != 0; mask &= mask - 1) emit(std::size_t(std::countr_zero(mask)));

@@ -93,11 +93,11 @@ struct FlatTrie {
     static constexpr std::size_t kGuard = 32;
     /// The combined entries that `oddEntries` covers: words of up to 30 letters.
     static constexpr std::size_t kMaskEntries = 32;
-    /// The walks that `oddEntries` takes in step.
-    static constexpr std::size_t kWalksInStep = 4;
-    /// The 0 labels that `oddEntries` needs behind a word's labels: walks in
-    /// step read up to kWalksInStep - 1 labels past the one that ends them.
-    static constexpr std::size_t kLabelPadding = kWalksInStep;
+    /// The steps of each of `oddEntries`'s walks taken without a branch.
+    static constexpr std::size_t kUnrolledSteps = 4;
+    /// The 0 labels that `oddEntries` needs behind a word's labels: a walk
+    /// from the last start reads kUnrolledSteps labels.
+    static constexpr std::size_t kLabelPadding = kUnrolledSteps;
 
     bool wide = false;       // slots in the wide layout
     bool wideCodes = false;  // score codes of four bytes (else one)
@@ -219,10 +219,11 @@ struct FlatTrie {
 #if defined(__SSE2__)
     void raise(__m128i& low, __m128i& high, std::size_t at, std::uint32_t index) const noexcept {
         const ScoreRef& r = lists[index];
-        const std::size_t shift = at + r.skip;
-        // Entries from kMaskEntries on do not matter: the leading zeros stand
-        // in for such a list.
-        const std::uint8_t* v = shift < kMaskEntries ? pool.data() + r.offset - shift : pool.data();
+        // Entries from kMaskEntries on do not matter: a list that starts there
+        // is read as the kGuard zeros in front of it.
+        static_assert(kGuard >= kMaskEntries);
+        const std::size_t shift = std::min<std::size_t>(at + r.skip, kMaskEntries);
+        const std::uint8_t* v = pool.data() + r.offset - shift;
         low = _mm_max_epu8(low, _mm_loadu_si128(reinterpret_cast<const __m128i*>(v)));
         high = _mm_max_epu8(high, _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + 16)));
     }
@@ -234,41 +235,38 @@ struct FlatTrie {
 #if defined(__SSE2__)
         // The combined entries live in two registers.
         __m128i low = _mm_set1_epi8(char(zeroCode)), high = low;
-        // kWalksInStep walks at a time, in step: their loads overlap, and a
-        // walk that ends costs no branch of its own (it stops moving).
+        // One walk per start position. Its first kUnrolledSteps steps take
+        // no branch: a walk that has ended steps on from `ended`, whose room
+        // holds only free slots, and so matches nothing more. Most walks end
+        // within them.
         using Word = typename S::Word;
         const Word* __restrict s = slotsAs<S>();
         const typename S::Index* __restrict merged = mergedAs<S>();
         const Word root = s[0];
-        // A walk that has ended steps on from `ended`, whose room holds only
-        // free slots, and so matches nothing more.
         const Word ended = S::pack(endedBase, S::kFree);
-        struct Walk {
-            Word word;
-            std::size_t node;
-        };
-        auto step = [s, ended](Walk& w, std::uint32_t label) {
-            const std::size_t t = std::size_t(S::baseOf(w.word)) + label;
-            const Word next = s[t];
-            const bool ok = S::checkOf(next) == label;
-            w.word = ok ? next : ended;
-            w.node = ok ? t : w.node;
-            return unsigned(ok);
-        };
-        static_assert(kWalksInStep == 4);
-        for (std::size_t i = 0; i < starts; i += 4) {
+        for (std::size_t i = 0; i < starts; ++i) {
             const std::uint32_t* __restrict at = labelsOfWord + i;
-            Walk w0{root, 0}, w1{i + 1 < starts ? root : ended, 0},
-                w2{i + 2 < starts ? root : ended, 0}, w3{i + 3 < starts ? root : ended, 0};
-            for (std::size_t d = 0;; ++d) {
-                const unsigned any = step(w0, at[d]) | step(w1, at[d + 1]) | step(w2, at[d + 2]) |
-                                     step(w3, at[d + 3]);
-                if (any == 0) break;
+            Word word = root;
+            std::size_t node = 0;
+            bool ok = true;
+#pragma GCC unroll 16
+            for (std::size_t d = 0; d < kUnrolledSteps; ++d) {
+                const std::size_t t = std::size_t(S::baseOf(word)) + at[d];
+                const Word next = s[t];
+                ok = S::checkOf(next) == at[d];
+                word = ok ? next : ended;
+                node = ok ? t : node;
             }
-            raise(low, high, i, merged[w0.node]);
-            if (i + 1 < starts) raise(low, high, i + 1, merged[w1.node]);
-            if (i + 2 < starts) raise(low, high, i + 2, merged[w2.node]);
-            if (i + 3 < starts) raise(low, high, i + 3, merged[w3.node]);
+            if (ok) {
+                for (std::size_t d = kUnrolledSteps;; ++d) {
+                    const std::size_t t = std::size_t(S::baseOf(word)) + at[d];
+                    const Word next = s[t];
+                    if (S::checkOf(next) != at[d]) break;
+                    node = t;
+                    word = next;
+                }
+            }
+            raise(low, high, i, merged[node]);
         }
         // The low bit of every byte, as one bit each.
         const auto odd = [](__m128i v) {
