@@ -56,6 +56,24 @@ TEST(DictionaryTest, ChangesOfSpelling) {
     EXPECT_EQ(hyphenated("UTF-8\nas5szon2y/sz=,2,1\n", "asszony"), "asz=szony");
 }
 
+TEST(DictionaryTest, ABufferKeptFromWordToWordHoldsOnlyEachWordsBreaks) {
+    // A word with changes, one without, one without breaks, and the first
+    // again: nothing of an earlier word stays behind.
+    const Dictionary hu = readDictionary(kHungarian);
+    std::vector<DictionaryBreak> kept;
+    for (const char* word : {"asszonnyal", "abba", "a", "asszonnyal", "bab"}) {
+        dictionaryBreaks(hu, word, kept);
+        const std::vector<DictionaryBreak> fresh = dictionaryBreaks(hu, word);
+        ASSERT_EQ(kept.size(), fresh.size()) << word;
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            EXPECT_EQ(std::tuple(kept[k].position, kept[k].changeStart, kept[k].changeLength,
+                                 kept[k].before, kept[k].after),
+                      std::tuple(fresh[k].position, fresh[k].changeStart, fresh[k].changeLength,
+                                 fresh[k].before, fresh[k].after))
+                << word;
+    }
+}
+
 TEST(DictionaryTest, TheAutomatonAndTheMinimums) {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases{
         // Only the longest pattern prefix that ends at a letter counts.

@@ -66,9 +66,13 @@ int main(int argc, char** argv) {
     double oursWord = 1e18, theirsWord = 1e18;
     std::size_t sink = 0;
     std::vector<char> hyphens(256);
+    std::vector<DictionaryBreak> breaks;  // as libhyphen's caller keeps its buffer
     for (int r = 0; r < rounds; ++r) {
         auto t0 = Clock::now();
-        for (const std::string& w : words) sink += dictionaryBreaks(mine, w).size();
+        for (const std::string& w : words) {
+            dictionaryBreaks(mine, w, breaks);
+            sink += breaks.size();
+        }
         auto t1 = Clock::now();
         for (const std::string& w : encoded) {
             char** rep = nullptr;

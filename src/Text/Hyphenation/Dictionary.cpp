@@ -981,8 +981,8 @@ const std::vector<Cut>& cutsOf(const detail::DictionaryRep& d, std::u32string_vi
 
 }  // namespace
 
-std::vector<DictionaryBreak> dictionaryBreaks(const Dictionary& d, std::string_view word,
-                                              const DictionaryMinimums& minimums) {
+void dictionaryBreaks(const Dictionary& d, std::string_view word, std::vector<DictionaryBreak>& out,
+                      const DictionaryMinimums& minimums) {
     thread_local std::u32string w;
     thread_local std::vector<std::size_t> at;  // byte offset of each character
     w.clear();
@@ -995,11 +995,13 @@ std::vector<DictionaryBreak> dictionaryBreaks(const Dictionary& d, std::string_v
         w += c;
     }
     at.push_back(word.size());
-    std::vector<DictionaryBreak> out;
     const std::vector<Cut>& cuts = cutsOf(d.rep(), w, minimums);
-    out.reserve(cuts.size());
-    for (const Cut& c : cuts) {
-        DictionaryBreak b;
+    // Elements already there are written over, so that their strings keep
+    // their room.
+    out.resize(cuts.size());
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const Cut& c = cuts[k];
+        DictionaryBreak& b = out[k];
         b.position = at[c.position];
         if (c.change != nullptr) {
             const std::size_t end = std::min(c.changeStart + c.change->cut, w.size());
@@ -1009,9 +1011,17 @@ std::vector<DictionaryBreak> dictionaryBreaks(const Dictionary& d, std::string_v
             b.after = textOf(c.change->after, d.rep().utf8);
         } else {
             b.changeStart = b.position;
+            b.changeLength = 0;
+            b.before.clear();
+            b.after.clear();
         }
-        out.push_back(std::move(b));
     }
+}
+
+std::vector<DictionaryBreak> dictionaryBreaks(const Dictionary& d, std::string_view word,
+                                              const DictionaryMinimums& minimums) {
+    std::vector<DictionaryBreak> out;
+    dictionaryBreaks(d, word, out, minimums);
     return out;
 }
 

@@ -122,6 +122,12 @@ struct DictionaryBreak {
 [[nodiscard]] TEXT_HYPHENATION_API std::vector<DictionaryBreak> dictionaryBreaks(
     const Dictionary& d, std::string_view word, const DictionaryMinimums& minimums = {});
 
+/// The same breaks into `out` (replacing what it held), whose room serves
+/// word after word.
+TEXT_HYPHENATION_API void dictionaryBreaks(const Dictionary& d, std::string_view word,
+                                           std::vector<DictionaryBreak>& out,
+                                           const DictionaryMinimums& minimums = {});
+
 /// The pieces of `word` (any case: looked up in lower case) at every break,
 /// in the spelling that each break gives them and the word's own case:
 /// "asszonnyal" with the Hungarian dictionary gives "asz", "szony", "nyal",
