@@ -98,6 +98,14 @@ struct DictionaryLevel {
     std::vector<State> states{State{}};
     std::vector<std::uint32_t> rows;  // per row and symbol: the child there, 0 for none
     std::vector<DictionaryPattern> patterns;
+    /// What a run needs of each pattern, side by side: the offset of its
+    /// scores, its symbols, whether it changes the spelling.
+    struct Head {
+        std::uint32_t scores;
+        std::uint32_t letters;
+        bool changes;
+    };
+    std::vector<Head> heads;
     std::vector<std::uint8_t> scores;        // the patterns' scores, each padded with zeros
     static constexpr std::size_t kPad = 16;  // to a multiple of this
     bool changes = false;                    // whether a pattern changes the spelling
@@ -473,6 +481,9 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
     }
     for (std::size_t t = 1; t < level.states.size(); ++t)
         if (level.states[t].childCount >= DictionaryLevel::kRowFrom) giveRow(level.states[t]);
+    level.heads.reserve(level.patterns.size());
+    for (const DictionaryPattern& p : level.patterns)
+        level.heads.push_back({p.scores, p.letters, p.changes});
     return level;
 }
 
@@ -766,14 +777,15 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, cons
         s = level.step(s, (i == 0 || i == m + 1) ? d.dot : symbols[i - 1]);
         const std::int32_t pi = level.states[s].pattern;
         if (pi < 0) continue;
-        const DictionaryPattern& p = level.patterns[std::size_t(pi)];
+        const DictionaryLevel::Head& head = level.heads[std::size_t(pi)];
         // The pattern's letters end at framed index i.
-        const std::size_t firstFramed = i + 1 - p.letters;
-        const std::uint8_t* ps = pool + p.scores;
-        if (!p.changes) {
-            detail::raiseBytes16(scores + firstFramed, ps, p.letters + 1);
+        const std::size_t firstFramed = i + 1 - head.letters;
+        const std::uint8_t* ps = pool + head.scores;
+        if (!head.changes) {
+            detail::raiseBytes16(scores + firstFramed, ps, head.letters + 1);
             continue;
         }
+        const DictionaryPattern& p = level.patterns[std::size_t(pi)];
         for (std::size_t k = 0; k <= p.letters; ++k) {
             const std::size_t b = firstFramed + k;
             const std::uint8_t score = ps[k];
