@@ -94,7 +94,7 @@ struct FlatTrie {
     /// The combined entries that `oddEntries` covers: words of up to 30 letters.
     static constexpr std::size_t kMaskEntries = 32;
     /// The steps of each of `oddEntries`'s walks taken without a branch.
-    static constexpr std::size_t kUnrolledSteps = 4;
+    static constexpr std::size_t kUnrolledSteps = 5;
     /// The 0 labels that `oddEntries` needs behind a word's labels: a walk
     /// from the last start reads kUnrolledSteps labels.
     static constexpr std::size_t kLabelPadding = kUnrolledSteps;
@@ -238,7 +238,9 @@ struct FlatTrie {
         // One walk per start position. Its first kUnrolledSteps steps take
         // no branch: a walk that has ended steps on from `ended`, whose room
         // holds only free slots, and so matches nothing more. Most walks end
-        // within them.
+        // within them, and a branch on where a walk ends is one that the
+        // processor guesses wrong about as often as right: a sixth step
+        // costs more than the guesses it saves.
         using Word = typename S::Word;
         const Word* __restrict s = slotsAs<S>();
         const typename S::Index* __restrict merged = mergedAs<S>();
