@@ -25,8 +25,8 @@ namespace Text::Hyphenation {
 
 namespace detail {
 
-/// One pattern of a level: where its scores are (one per boundary of its
-/// letters) and, for a non-standard one, its change.
+/// A non-standard pattern of a level: where its scores are (one per
+/// boundary of its letters) and its change.
 struct DictionaryPattern {
     std::uint32_t scores = 0;   // the offset of its letters + 1 scores in the level's pool
     std::uint32_t letters = 0;  // the symbols of its state, dots included
@@ -96,19 +96,20 @@ struct DictionaryLevel {
     };
     std::vector<State> states{State{}};
     std::vector<std::uint32_t> rows;  // per row and symbol: the child there, 0 for none
-    std::vector<DictionaryPattern> patterns;
-    /// What a run needs of each pattern, side by side: the offset of its
-    /// scores, its symbols, whether it changes the spelling.
+    /// Each pattern, as a run reads it: the offset of its scores, its
+    /// symbols, and for a non-standard one its change in `patterns`.
     struct Head {
-        std::uint32_t scores;
-        std::uint32_t letters;
-        bool changes;
+        static constexpr std::uint32_t kStandard = 0xFFFFFFFF;  // no change
+        std::uint32_t scores = 0;
+        std::uint32_t letters = 0;
+        std::uint32_t change = kStandard;
     };
     std::vector<Head> heads;
-    std::vector<std::uint8_t> scores;        // the patterns' scores, each padded with zeros
-    static constexpr std::size_t kPad = 16;  // to a multiple of this
-    bool changes = false;                    // whether a pattern changes the spelling
-    std::vector<std::u32string> noHyphen;    // in characters
+    std::vector<DictionaryPattern> patterns;  // the non-standard ones
+    std::vector<std::uint8_t> scores;         // the patterns' scores, each padded with zeros
+    static constexpr std::size_t kPad = 16;   // to a multiple of this
+    bool changes = false;                     // whether a pattern changes the spelling
+    std::vector<std::u32string> noHyphen;     // in characters
 
     /// The state after `s` reads `symbol`.
     [[nodiscard]] std::uint32_t step(std::uint32_t s, std::uint16_t symbol) const noexcept {
@@ -295,9 +296,10 @@ struct LevelBuilder {
     std::vector<std::uint16_t> keys;  // every pattern's symbols, one after another
     struct Entry {
         std::uint32_t key, length;
-        DictionaryPattern pattern;
+        DictionaryLevel::Head head;
     };
     std::vector<Entry> entries;
+    std::vector<DictionaryPattern> changing;  // the non-standard patterns, as `head.change` counts
     DictionaryLevel level;
 };
 
@@ -372,7 +374,12 @@ void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_vi
         p.changes = true;
         b.level.changes = true;
     }
-    b.entries.push_back({key, std::uint32_t(letters), std::move(p)});
+    DictionaryLevel::Head head{p.scores, p.letters, DictionaryLevel::Head::kStandard};
+    if (p.changes) {
+        head.change = std::uint32_t(b.changing.size());
+        b.changing.push_back(std::move(p));
+    }
+    b.entries.push_back({key, std::uint32_t(letters), head});
 }
 
 // The automaton of a level's patterns: a trie of their symbols (a later line
@@ -380,6 +387,7 @@ void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_vi
 // state's fallback.
 DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
     DictionaryLevel level = std::move(b.level);
+    level.heads.reserve(b.entries.size());
     const std::uint16_t* keys = b.keys.data();
     auto keyOf = [&](const LevelBuilder::Entry& e) {
         return std::basic_string_view<std::uint16_t>(keys + e.key, e.length);
@@ -441,8 +449,8 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
             nodes.emplace_back().symbol = key[d];
             path.push_back(fresh);
         }
-        nodes[path[key.size()]].pattern = std::int32_t(level.patterns.size());
-        level.patterns.push_back(std::move(b.entries[order[i]].pattern));
+        nodes[path[key.size()]].pattern = std::int32_t(level.heads.size());
+        level.heads.push_back(b.entries[order[i]].head);
         previous = key;
     }
     // Breadth first: the children of a state get consecutive numbers.
@@ -480,9 +488,7 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
     }
     for (std::size_t t = 1; t < level.states.size(); ++t)
         if (level.states[t].childCount >= DictionaryLevel::kRowFrom) giveRow(level.states[t]);
-    level.heads.reserve(level.patterns.size());
-    for (const DictionaryPattern& p : level.patterns)
-        level.heads.push_back({p.scores, p.letters, p.changes});
+    level.patterns = std::move(b.changing);
     return level;
 }
 
@@ -607,22 +613,25 @@ Dictionary readDictionary(std::string_view bytes) {
             while (!t.empty() && (t.front() == U' ' || t.front() == U'\t')) t.remove_prefix(1);
             if (t.empty() || t.front() == U'%') continue;
             const bool upper = t.front() >= U'A' && t.front() <= U'Z';
+            // The keywords' lengths are known when compiled ("sv"), not
+            // counted at every line.
+            using namespace std::string_view_literals;
             auto keyword = [&](std::u32string_view k) {
                 return upper && t.substr(0, k.size()) == k;
             };
-            if (keyword(U"COMPOUNDLEFTHYPHENMIN")) {
+            if (keyword(U"COMPOUNDLEFTHYPHENMIN"sv)) {
                 rep->compoundLeftMin = minimum(t.substr(21), lineNumber);
                 compoundLeftSet = true;
-            } else if (keyword(U"COMPOUNDRIGHTHYPHENMIN")) {
+            } else if (keyword(U"COMPOUNDRIGHTHYPHENMIN"sv)) {
                 rep->compoundRightMin = minimum(t.substr(22), lineNumber);
                 compoundRightSet = true;
-            } else if (keyword(U"LEFTHYPHENMIN")) {
+            } else if (keyword(U"LEFTHYPHENMIN"sv)) {
                 rep->leftMin = minimum(t.substr(13), lineNumber);
                 leftSet = true;
-            } else if (keyword(U"RIGHTHYPHENMIN")) {
+            } else if (keyword(U"RIGHTHYPHENMIN"sv)) {
                 rep->rightMin = minimum(t.substr(14), lineNumber);
                 rightSet = true;
-            } else if (keyword(U"NOHYPHEN")) {
+            } else if (keyword(U"NOHYPHEN"sv)) {
                 // Comma-separated entries, kept in characters.
                 std::u32string_view list = t.substr(8);
                 while (!list.empty() && (list.front() == U' ' || list.front() == U'\t'))
@@ -640,7 +649,7 @@ Dictionary readDictionary(std::string_view bytes) {
                     }
                     from = end + 1;
                 }
-            } else if (keyword(U"NEXTLEVEL")) {
+            } else if (keyword(U"NEXTLEVEL"sv)) {
                 levels.emplace_back().entries.reserve(lines.size() - index);
             } else {
                 std::size_t end = 0;
@@ -681,7 +690,7 @@ Dictionary readDictionary(std::string_view bytes) {
     rep->first = buildLevel(levels[0], rep->alphabet.size());
     rep->second = buildLevel(levels[1], rep->alphabet.size());
     for (const detail::DictionaryLevel* level : {&rep->first, &rep->second})
-        for (const DictionaryPattern& p : level->patterns) rep->changes = rep->changes || p.changes;
+        rep->changes = rep->changes || level->changes;
     return DictionaryAccess::make(std::move(rep));
 }
 
@@ -780,11 +789,11 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, cons
         // The pattern's letters end at framed index i.
         const std::size_t firstFramed = i + 1 - head.letters;
         const std::uint8_t* ps = pool + head.scores;
-        if (!head.changes) {
+        if (head.change == DictionaryLevel::Head::kStandard) {
             detail::raiseBytes16(scores + firstFramed, ps, head.letters + 1);
             continue;
         }
-        const DictionaryPattern& p = level.patterns[std::size_t(pi)];
+        const DictionaryPattern& p = level.patterns[head.change];
         for (std::size_t k = 0; k <= p.letters; ++k) {
             const std::size_t b = firstFramed + k;
             const std::uint8_t score = ps[k];
