@@ -1005,16 +1005,22 @@ void dictionaryBreaks(const Dictionary& d, std::string_view word, std::vector<Di
                       const DictionaryMinimums& minimums) {
     thread_local std::u32string w;
     thread_local std::vector<std::size_t> at;  // byte offset of each character
-    w.clear();
-    at.clear();
-    for (std::size_t b = 0; b < word.size();) {
-        char32_t c;
-        at.push_back(b);
-        b += detail::decodeOne(reinterpret_cast<const unsigned char*>(word.data()), word.size(), b,
-                               c);
-        w += c;
+    // At most one character per byte: written in place, then cut to size.
+    w.resize(word.size());
+    at.resize(word.size() + 1);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(word.data());
+    std::size_t n = 0;
+    for (std::size_t b = 0; b < word.size(); ++n) {
+        at[n] = b;
+        char32_t c = bytes[b];
+        if (c < 0x80)
+            ++b;
+        else
+            b += detail::decodeOne(bytes, word.size(), b, c);
+        w[n] = c;
     }
-    at.push_back(word.size());
+    w.resize(n);
+    at[n] = word.size();
     const std::vector<Cut>& cuts = cutsOf(d.rep(), w, minimums);
     // Elements already there are written over, so that their strings keep
     // their room.
