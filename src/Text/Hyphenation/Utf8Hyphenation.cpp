@@ -45,6 +45,7 @@ void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
     if (rep.masked && size - 1 < 4 * kLetters) {
         std::uint32_t labels[kLetters + 2 + detail::FlatTrie::kLabelPadding];
         std::uint8_t offsets[kLetters];  // byte offset of each character
+        const std::uint32_t* __restrict latin1 = rep.wordLabels.latin1();
         std::size_t n = 0, at = 0;
         while (at < size && n < kLetters) {
             offsets[n] = std::uint8_t(at);
@@ -53,7 +54,7 @@ void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
                 ++at;
             else
                 at += detail::decodeOne(bytes, size, at, cp);
-            labels[++n] = rep.wordLabels(cp);
+            labels[++n] = cp < 0x100 ? latin1[cp] : rep.wordLabels(cp);
         }
         std::uint32_t mask;
         if (at == size && detail::breakMask(rep, labels, n, mask)) {
