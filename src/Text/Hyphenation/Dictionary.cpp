@@ -25,13 +25,10 @@ namespace Text::Hyphenation {
 
 namespace detail {
 
-/// A non-standard pattern of a level: where its scores are (one per
-/// boundary of its letters) and its change.
+/// The change of a non-standard pattern of a level (its scores are in the
+/// pattern's `DictionaryLevel::Head`).
 struct DictionaryPattern {
-    std::uint32_t scores = 0;   // the offset of its letters + 1 scores in the level's pool
-    std::uint32_t letters = 0;  // the symbols of its state, dots included
     bool leadingDot = false;
-    bool changes = false;
     std::u32string before, after;  // the change, split at its "="
     std::size_t start = 0;         // 0-based, among the letters after a leading dot
     std::size_t cut = 0;
@@ -100,8 +97,8 @@ struct DictionaryLevel {
     /// symbols, and for a non-standard one its change in `patterns`.
     struct Head {
         static constexpr std::uint32_t kStandard = 0xFFFFFFFF;  // no change
-        std::uint32_t scores = 0;
-        std::uint32_t letters = 0;
+        std::uint32_t scores = 0;   // the offset of its letters + 1 scores in `scores`
+        std::uint32_t letters = 0;  // the symbols of its state, dots included
         std::uint32_t change = kStandard;
     };
     std::vector<Head> heads;
@@ -311,9 +308,10 @@ void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_vi
     const std::u32string_view body = text.substr(0, slash);
     if (slash == text.size()) slash = std::u32string_view::npos;
     DictionaryPattern p;
+    DictionaryLevel::Head head;
     auto& scores = b.level.scores;
     const auto key = std::uint32_t(b.keys.size());
-    p.scores = std::uint32_t(scores.size());
+    head.scores = std::uint32_t(scores.size());
     scores.push_back(0);
     for (char32_t c : body) {
         if (isDigit(c)) {
@@ -326,12 +324,12 @@ void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_vi
     }
     const std::size_t letters = b.keys.size() - key;
     if (letters == 0) {  // scores alone: no state to hold them
-        scores.resize(p.scores);
+        scores.resize(head.scores);
         return;
     }
-    scores.resize(p.scores + (letters + DictionaryLevel::kPad) / DictionaryLevel::kPad *
-                                 DictionaryLevel::kPad);
-    p.letters = std::uint32_t(letters);
+    scores.resize(head.scores + (letters + DictionaryLevel::kPad) / DictionaryLevel::kPad *
+                                    DictionaryLevel::kPad);
+    head.letters = std::uint32_t(letters);
     if (slash != std::u32string_view::npos) {
         std::u32string_view change = text.substr(slash + 1);
         // Start and cut count characters (of UTF-8, where the letters are bytes).
@@ -371,11 +369,7 @@ void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_vi
         const std::size_t eq = change.find(U'=');
         p.before = change.substr(0, eq);
         if (eq != std::u32string_view::npos) p.after = change.substr(eq + 1);
-        p.changes = true;
         b.level.changes = true;
-    }
-    DictionaryLevel::Head head{p.scores, p.letters, DictionaryLevel::Head::kStandard};
-    if (p.changes) {
         head.change = std::uint32_t(b.changing.size());
         b.changing.push_back(std::move(p));
     }
@@ -794,7 +788,7 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, cons
             continue;
         }
         const DictionaryPattern& p = level.patterns[head.change];
-        for (std::size_t k = 0; k <= p.letters; ++k) {
+        for (std::size_t k = 0; k <= head.letters; ++k) {
             const std::size_t b = firstFramed + k;
             const std::uint8_t score = ps[k];
             if (b == 0 || b > m + 1 || score <= scores[b]) continue;

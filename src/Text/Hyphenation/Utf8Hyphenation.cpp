@@ -54,7 +54,7 @@ void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
                 ++at;
             else
                 at += detail::decodeOne(bytes, size, at, cp);
-            labels[++n] = cp < 0x100 ? latin1[cp] : rep.wordLabels(cp);
+            labels[++n] = detail::composedLabel(rep, latin1, cp);
         }
         std::uint32_t mask;
         if (at == size && detail::breakMask(rep, labels, n, mask)) {

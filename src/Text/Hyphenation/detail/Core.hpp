@@ -230,16 +230,21 @@ inline constexpr std::size_t kMaskLetters = FlatTrie::kMaskEntries - 2;
     return true;
 }
 
-/// Sets `labels[k]` to the label of the normal form of `word[k]` for every
-/// letter, when `h.composed`; a Latin-1 letter takes one load.
+/// The label of the normal form of `c`, when `h.composed`; `latin1` is
+/// `h.wordLabels.latin1()`, held by the caller's loop, so that a Latin-1
+/// letter takes one load.
+[[nodiscard]] inline std::uint32_t composedLabel(const HyphenatorRep& h,
+                                                 const std::uint32_t* __restrict latin1,
+                                                 char32_t c) noexcept {
+    return c < 0x100 ? latin1[c] : h.wordLabels(c);
+}
+
+/// Sets `labels[k]` to `composedLabel` of `word[k]` for every letter.
 template <class Word>
 void composedLabels(const HyphenatorRep& h, const Word& word, std::uint32_t* labels) noexcept {
     const std::size_t n = word.size();
     const std::uint32_t* __restrict latin1 = h.wordLabels.latin1();
-    for (std::size_t k = 0; k < n; ++k) {
-        const char32_t c = word[k];
-        labels[k] = c < 0x100 ? latin1[c] : h.wordLabels(c);
-    }
+    for (std::size_t k = 0; k < n; ++k) labels[k] = composedLabel(h, latin1, word[k]);
 }
 
 /// Calls `emit(j)` for every break position j of `word`, ascending, with the

@@ -194,22 +194,27 @@ struct FlatTrie {
             return narrowMerged.data();
     }
 
-    /// The slot that the walk from `labelsOfWord[i]` ends at.
+    /// The slot that a walk at `node` (whose word is `word`) ends at when
+    /// it goes on with the labels from `label` on.
     template <class S>
-    [[nodiscard]] std::size_t walk(const std::uint32_t* __restrict labelsOfWord,
-                                   std::size_t i) const noexcept {
+    [[nodiscard]] std::size_t walkOn(const std::uint32_t* __restrict label, typename S::Word word,
+                                     std::size_t node) const noexcept {
         const typename S::Word* __restrict s = slotsAs<S>();
-        std::size_t node = 0;
-        typename S::Word word = s[0];
-        for (std::size_t k = i;; ++k) {
-            const std::uint32_t label = labelsOfWord[k];
-            const std::size_t t = std::size_t(S::baseOf(word)) + label;
+        for (;; ++label) {
+            const std::size_t t = std::size_t(S::baseOf(word)) + *label;
             const typename S::Word next = s[t];
-            if (S::checkOf(next) != label) break;
+            if (S::checkOf(next) != *label) break;
             node = t;
             word = next;
         }
         return node;
+    }
+
+    /// The slot that the walk from `labelsOfWord[i]` ends at.
+    template <class S>
+    [[nodiscard]] std::size_t walk(const std::uint32_t* __restrict labelsOfWord,
+                                   std::size_t i) const noexcept {
+        return walkOn<S>(labelsOfWord + i, slotsAs<S>()[0], 0);
     }
 
     /// Raises the two registers of combined entries to list `index` placed
@@ -259,15 +264,7 @@ struct FlatTrie {
                 word = ok ? next : ended;
                 node = ok ? t : node;
             }
-            if (ok) {
-                for (std::size_t d = kUnrolledSteps;; ++d) {
-                    const std::size_t t = std::size_t(S::baseOf(word)) + at[d];
-                    const Word next = s[t];
-                    if (S::checkOf(next) != at[d]) break;
-                    node = t;
-                    word = next;
-                }
-            }
+            if (ok) node = walkOn<S>(at + kUnrolledSteps, word, node);
             raise(low, high, i, merged[node]);
         }
         // The low bit of every byte, as one bit each.
