@@ -12,10 +12,12 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/Ascii.hpp"
+#include "Text/Hyphenation/detail/DoubleArray.hpp"
 #include "Text/Hyphenation/detail/RaiseBytes.hpp"
 #include "Text/Hyphenation/detail/RunningText.hpp"
 #include "Text/Hyphenation/detail/SimpleLowerCase.hpp"
@@ -78,23 +80,22 @@ class DictionaryAlphabet {
 };
 
 /// One level: an automaton whose states are the prefixes of its patterns,
-/// breadth first, so that each state's children follow one another. A
-/// state of many children (the root among them) finds its child in a row
-/// of the table by symbol, the others by looking through their children.
+/// held in a double array: the state that `s` reaches by a symbol sits at
+/// its base plus the symbol, where the slot's check is that symbol. Every
+/// state has a base of its own, so a check names its owner; the root is
+/// slot 0.
 struct DictionaryLevel {
-    static constexpr std::uint16_t kRow = 0xFFFF;  // the childCount of a state with a row
-    static constexpr std::uint16_t kRowFrom = 4;   // the children that earn a row
-    struct State {
-        std::uint32_t children = 0;  // the first child, or the state's row in `rows`
-        std::uint32_t fallback = 0;  // the longest proper suffix that is a state
-        std::int32_t pattern = -1;
-        std::uint16_t childCount = 0;  // or kRow
-        std::uint16_t symbol = 0;      // of the edge into the state
+    static constexpr std::uint32_t kFree = detail::BasePlacer::kFree;  // the check of no state
+    struct Slot {
+        std::uint32_t base = 0;       // where the state's children sit, less their symbols
+        std::uint32_t fallback = 0;   // the longest proper suffix that is a state
+        std::uint32_t head = 0;       // of the state's pattern in `heads`; 0: none
+        std::uint32_t check = kFree;  // the symbol of the edge into the state
     };
-    std::vector<State> states{State{}};
-    std::vector<std::uint32_t> rows;  // per row and symbol: the child there, 0 for none
+    std::vector<Slot> slots{Slot{}};
     /// Each pattern, as a run reads it: the offset of its scores, its
-    /// symbols, and for a non-standard one its change in `patterns`.
+    /// symbols, and for a non-standard one its change in `patterns`. The
+    /// first stands for no pattern.
     struct Head {
         static constexpr std::uint32_t kStandard = 0xFFFFFFFF;  // no change
         std::uint32_t scores = 0;   // the offset of its letters + 1 scores in `scores`
@@ -111,17 +112,10 @@ struct DictionaryLevel {
     /// The state after `s` reads `symbol`.
     [[nodiscard]] std::uint32_t step(std::uint32_t s, std::uint16_t symbol) const noexcept {
         for (;;) {
-            const State& st = states[s];
-            if (st.childCount == kRow) {
-                const std::uint32_t t = rows[st.children + symbol];
-                if (t != 0 || s == 0) return t;
-            } else if (st.childCount != 0) {
-                const State* k = states.data() + st.children;
-                const State* end = k + st.childCount;
-                do {
-                    if (k->symbol == symbol) return std::uint32_t(k - states.data());
-                } while (++k != end);
-            }
+            const Slot& st = slots[s];
+            const std::uint32_t t = st.base + symbol;
+            if (slots[t].check == symbol) return t;
+            if (s == 0) return 0;
             s = st.fallback;
         }
     }
@@ -381,7 +375,8 @@ void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_vi
 // state's fallback.
 DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
     DictionaryLevel level = std::move(b.level);
-    level.heads.reserve(b.entries.size());
+    level.heads.reserve(b.entries.size() + 1);
+    level.heads.emplace_back();
     const std::uint16_t* keys = b.keys.data();
     auto keyOf = [&](const LevelBuilder::Entry& e) {
         return std::basic_string_view<std::uint16_t>(keys + e.key, e.length);
@@ -402,15 +397,40 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
             prefix = prefix << bits | (k < key.size() ? key[k] : 0U);
         sorted[i] = {prefix, i};
     }
-    std::sort(sorted.begin(), sorted.end(), [&](const Sorted& x, const Sorted& y) {
-        if (x.prefix != y.prefix) return x.prefix < y.prefix;
-        const LevelBuilder::Entry& ex = b.entries[x.entry];
-        const LevelBuilder::Entry& ey = b.entries[y.entry];
-        for (std::size_t k = packed; k < ex.length && k < ey.length; ++k)
-            if (keys[ex.key + k] != keys[ey.key + k]) return keys[ex.key + k] < keys[ey.key + k];
-        if (ex.length != ey.length) return ex.length < ey.length;
-        return x.entry < y.entry;
-    });
+    // By prefix first, stably (so by line where they tie), in passes of 11
+    // bits, skipping the bits in which no two prefixes differ.
+    {
+        constexpr std::size_t kDigit = 11;
+        std::vector<Sorted> spare(sorted.size());
+        std::vector<std::uint32_t> count(std::size_t(1) << kDigit);
+        for (std::size_t shift = 0; shift < packed * bits; shift += kDigit) {
+            std::fill(count.begin(), count.end(), 0);
+            const std::uint64_t mask = count.size() - 1;
+            for (const Sorted& x : sorted) ++count[(x.prefix >> shift) & mask];
+            if (std::find(count.begin(), count.end(), sorted.size()) != count.end()) continue;
+            std::uint32_t sum = 0;
+            for (std::uint32_t& c : count) sum += std::exchange(c, sum);
+            for (const Sorted& x : sorted) spare[count[(x.prefix >> shift) & mask]++] = x;
+            sorted.swap(spare);
+        }
+    }
+    // Then, among keys alike in their first symbols, by the rest.
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t j = i + 1;
+        while (j < sorted.size() && sorted[j].prefix == sorted[i].prefix) ++j;
+        if (j - i > 1)
+            std::sort(sorted.begin() + std::ptrdiff_t(i), sorted.begin() + std::ptrdiff_t(j),
+                      [&](const Sorted& x, const Sorted& y) {
+                          const LevelBuilder::Entry& ex = b.entries[x.entry];
+                          const LevelBuilder::Entry& ey = b.entries[y.entry];
+                          for (std::size_t k = packed; k < ex.length && k < ey.length; ++k)
+                              if (keys[ex.key + k] != keys[ey.key + k])
+                                  return keys[ex.key + k] < keys[ey.key + k];
+                          if (ex.length != ey.length) return ex.length < ey.length;
+                          return x.entry < y.entry;
+                      });
+        i = j;
+    }
     std::vector<std::uint32_t> order(sorted.size());
     for (std::size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].entry;
     sorted = {};
@@ -418,7 +438,7 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
     // parent's so far.
     struct Node {
         std::uint32_t firstChild = 0, nextSibling = 0, lastChild = 0;
-        std::int32_t pattern = -1;
+        std::uint32_t head = 0;
         std::uint16_t symbol = 0;
     };
     std::vector<Node> nodes(1);
@@ -443,45 +463,45 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
             nodes.emplace_back().symbol = key[d];
             path.push_back(fresh);
         }
-        nodes[path[key.size()]].pattern = std::int32_t(level.heads.size());
+        nodes[path[key.size()]].head = std::uint32_t(level.heads.size());
         level.heads.push_back(b.entries[order[i]].head);
         previous = key;
     }
-    // Breadth first: the children of a state get consecutive numbers.
-    std::vector<std::uint32_t> queue{0}, parent{0};
+    // Breadth first, each state's children given slots at a base of its
+    // own; then each state's fallback, from the states above it. The states
+    // without children share one base that no other state has, so no step
+    // from them finds a child.
+    std::vector<std::uint32_t> queue{0}, slotOf(nodes.size(), 0), kids;
     queue.reserve(nodes.size());
-    parent.reserve(nodes.size());
-    level.states.assign(nodes.size(), DictionaryLevel::State{});
+    detail::BasePlacer placer(nodes.size() + alphabetSize + 1);
+    const auto leafBase = std::uint32_t(placer.leafBase());
+    std::vector<std::uint32_t> bases(nodes.size(), 0);
     for (std::size_t q = 0; q < queue.size(); ++q) {
         const Node& n = nodes[queue[q]];
-        DictionaryLevel::State& s = level.states[q];
-        s.pattern = n.pattern;
-        s.symbol = n.symbol;
-        s.children = std::uint32_t(queue.size());
+        kids.clear();
         for (std::uint32_t c = n.firstChild; c != 0; c = nodes[c].nextSibling) {
             queue.push_back(c);
-            parent.push_back(std::uint32_t(q));
-            ++s.childCount;
+            kids.push_back(nodes[c].symbol);
         }
+        const auto base = kids.empty() ? leafBase : std::uint32_t(placer.place(kids));
+        bases[queue[q]] = base;
+        for (std::uint32_t c = n.firstChild; c != 0; c = nodes[c].nextSibling)
+            slotOf[c] = base + nodes[c].symbol;
     }
-    // The root's row first, for the fallbacks; then the rows of the other
-    // states of many children.
-    auto giveRow = [&](DictionaryLevel::State& st) {
-        const auto row = std::uint32_t(level.rows.size());
-        level.rows.resize(level.rows.size() + alphabetSize, 0);
-        for (std::uint32_t k = st.children; k < st.children + st.childCount; ++k)
-            level.rows[row + level.states[k].symbol] = k;
-        st.children = row;
-        st.childCount = DictionaryLevel::kRow;
-    };
-    giveRow(level.states[0]);
-    for (std::size_t t = 1; t < level.states.size(); ++t) {
-        const std::uint32_t p = parent[t];
-        level.states[t].fallback =
-            p == 0 ? 0 : level.step(level.states[p].fallback, level.states[t].symbol);
+    level.slots.assign(std::max(placer.used(), placer.highestBase() + alphabetSize + 1),
+                       DictionaryLevel::Slot{});
+    for (const std::uint32_t id : queue) {
+        DictionaryLevel::Slot& slot = level.slots[slotOf[id]];
+        slot.base = bases[id];
+        slot.head = nodes[id].head;
+        if (id != 0) slot.check = nodes[id].symbol;
     }
-    for (std::size_t t = 1; t < level.states.size(); ++t)
-        if (level.states[t].childCount >= DictionaryLevel::kRowFrom) giveRow(level.states[t]);
+    for (const std::uint32_t id : queue) {
+        const DictionaryLevel::Slot& parent = level.slots[slotOf[id]];
+        for (std::uint32_t c = nodes[id].firstChild; c != 0; c = nodes[c].nextSibling)
+            level.slots[slotOf[c]].fallback =
+                id == 0 ? 0 : level.step(parent.fallback, nodes[c].symbol);
+    }
     level.patterns = std::move(b.changing);
     return level;
 }
@@ -777,9 +797,9 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, cons
     std::uint32_t s = 0;
     for (std::size_t i = 0; i <= m + 1; ++i) {
         s = level.step(s, (i == 0 || i == m + 1) ? d.dot : symbols[i - 1]);
-        const std::int32_t pi = level.states[s].pattern;
-        if (pi < 0) continue;
-        const DictionaryLevel::Head& head = level.heads[std::size_t(pi)];
+        const std::uint32_t h = level.slots[s].head;
+        if (h == 0) continue;
+        const DictionaryLevel::Head& head = level.heads[h];
         // The pattern's letters end at framed index i.
         const std::size_t firstFramed = i + 1 - head.letters;
         const std::uint8_t* ps = pool + head.scores;
@@ -879,6 +899,11 @@ const std::vector<Cut>& cutsOf(const detail::DictionaryRep& d, std::u32string_vi
         while (!parts.empty()) {
             const auto [from, to] = parts.back();
             parts.pop_back();
+            // A part too short for the compound minimums on both sides
+            // divides no further.
+            if ((from != 0 || to != n) &&
+                to - from < (from == 0 ? dlh : dclh) + (to == n ? drh : dcrh))
+                continue;
             runLevel(d, d.first, symbols, from, to, scratch.data());
             std::size_t start = from;
             for (std::size_t j = from + 1; j < to; ++j) {
