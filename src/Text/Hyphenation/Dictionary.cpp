@@ -493,7 +493,13 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
     for (const std::uint32_t id : queue) {
         DictionaryLevel::Slot& slot = level.slots[slotOf[id]];
         slot.base = bases[id];
-        slot.head = nodes[id].head;
+        // A pattern without a score above 0 raises nothing: its state is
+        // given none.
+        const DictionaryLevel::Head& h = level.heads[nodes[id].head];
+        const auto* hs = level.scores.data() + h.scores;
+        if (nodes[id].head != 0 &&
+            std::any_of(hs, hs + h.letters + 1, [](std::uint8_t v) { return v != 0; }))
+            slot.head = nodes[id].head;
         if (id != 0) slot.check = nodes[id].symbol;
     }
     for (const std::uint32_t id : queue) {
