@@ -800,12 +800,26 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, cons
     std::memset(scores, 0, m + 3);
     if (level.changes) std::fill(changes, changes + m + 3, Change{nullptr, 0, 0});
     const std::uint8_t* pool = level.scores.data();
+    // The walk first, noting where a state with a pattern is reached
+    // (without a branch: most states have none, and which do is hard to
+    // guess); then the patterns, in the same order.
+    struct Hit {
+        std::uint32_t at, head;
+    };
+    thread_local std::vector<Hit> hitBuffer;
+    if (hitBuffer.size() < m + 2) hitBuffer.resize(m + 2);
+    Hit* hits = hitBuffer.data();
+    std::size_t count = 0;
     std::uint32_t s = 0;
     for (std::size_t i = 0; i <= m + 1; ++i) {
         s = level.step(s, (i == 0 || i == m + 1) ? d.dot : symbols[i - 1]);
         const std::uint32_t h = level.slots[s].head;
-        if (h == 0) continue;
-        const DictionaryLevel::Head& head = level.heads[h];
+        hits[count] = {std::uint32_t(i), h};
+        count += h != 0 ? 1 : 0;
+    }
+    for (const Hit* hit = hits; hit != hits + count; ++hit) {
+        const std::size_t i = hit->at;
+        const DictionaryLevel::Head& head = level.heads[hit->head];
         // The pattern's letters end at framed index i.
         const std::size_t firstFramed = i + 1 - head.letters;
         const std::uint8_t* ps = pool + head.scores;
@@ -1002,16 +1016,21 @@ const std::vector<Cut>& cutsOf(const detail::DictionaryRep& d, std::u32string_vi
                 cuts.push_back({to, first[to].change, first[to].changeStart});
         }
     }
-    // No break next to an entry of the first level's NOHYPHEN.
-    std::erase_if(cuts, [&](const Cut& c) {
-        for (std::u32string_view s : d.first.noHyphen) {
-            if (s.empty()) continue;
-            if (c.position >= s.size() && word.substr(c.position - s.size(), s.size()) == s)
-                return true;
-            if (word.substr(c.position, s.size()) == s) return true;
-        }
-        return false;
-    });
+    // No break next to an entry of the first level's NOHYPHEN (of those in
+    // the word: most words have none).
+    thread_local std::vector<std::u32string_view> present;
+    present.clear();
+    for (std::u32string_view s : d.first.noHyphen)
+        if (!s.empty() && word.find(s) != std::u32string_view::npos) present.push_back(s);
+    if (!present.empty())
+        std::erase_if(cuts, [&](const Cut& c) {
+            for (std::u32string_view s : present) {
+                if (c.position >= s.size() && word.substr(c.position - s.size(), s.size()) == s)
+                    return true;
+                if (word.substr(c.position, s.size()) == s) return true;
+            }
+            return false;
+        });
     std::sort(cuts.begin(), cuts.end(),
               [](const Cut& a, const Cut& b) { return a.position < b.position; });
     // A change covers its characters: no other break inside them.
