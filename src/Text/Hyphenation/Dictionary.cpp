@@ -82,8 +82,9 @@ class DictionaryAlphabet {
 /// One level: an automaton whose states are the prefixes of its patterns,
 /// held in a double array: the state that `s` reaches by a symbol sits at
 /// its base plus the symbol, where the slot's check is that symbol. Every
-/// state has a base of its own, so a check names its owner; the root is
-/// slot 0.
+/// state with children has a base of its own, so a check names its owner;
+/// the states without children share one base that no other state has.
+/// The root is slot 0.
 struct DictionaryLevel {
     static constexpr std::uint32_t kFree = detail::BasePlacer::kFree;  // the check of no state
     struct Slot {
