@@ -464,8 +464,15 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
             nodes.emplace_back().symbol = key[d];
             path.push_back(fresh);
         }
-        nodes[path[key.size()]].head = std::uint32_t(level.heads.size());
-        level.heads.push_back(b.entries[order[i]].head);
+        // A pattern without a score above 0 raises nothing: its state is
+        // given no pattern, and stays a state (a run that reaches it applies
+        // no shorter pattern there).
+        const DictionaryLevel::Head& head = e.head;
+        const std::uint8_t* hs = level.scores.data() + head.scores;
+        if (std::any_of(hs, hs + head.letters + 1, [](std::uint8_t v) { return v != 0; })) {
+            nodes[path[key.size()]].head = std::uint32_t(level.heads.size());
+            level.heads.push_back(head);
+        }
         previous = key;
     }
     // Breadth first, each state's children given slots at a base of its
@@ -494,13 +501,7 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
     for (const std::uint32_t id : queue) {
         DictionaryLevel::Slot& slot = level.slots[slotOf[id]];
         slot.base = bases[id];
-        // A pattern without a score above 0 raises nothing: its state is
-        // given none.
-        const DictionaryLevel::Head& h = level.heads[nodes[id].head];
-        const auto* hs = level.scores.data() + h.scores;
-        if (nodes[id].head != 0 &&
-            std::any_of(hs, hs + h.letters + 1, [](std::uint8_t v) { return v != 0; }))
-            slot.head = nodes[id].head;
+        slot.head = nodes[id].head;
         if (id != 0) slot.check = nodes[id].symbol;
     }
     for (const std::uint32_t id : queue) {
