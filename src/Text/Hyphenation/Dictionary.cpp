@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <utility>
 
@@ -169,6 +170,12 @@ using detail::DictionaryPattern;
 bool validUtf8(std::string_view s) {
     const auto* b = reinterpret_cast<const unsigned char*>(s.data());
     for (std::size_t i = 0; i < s.size();) {
+        // Eight ASCII bytes at a time, where they are.
+        if (std::uint64_t w; i + 8 <= s.size() && (std::memcpy(&w, b + i, 8), true) &&
+                             (w & 0x8080808080808080ULL) == 0) {
+            i += 8;
+            continue;
+        }
         const unsigned c = b[i];
         std::size_t n = c < 0x80         ? 1
                         : (c >> 5) == 6  ? 2
@@ -283,50 +290,121 @@ std::string textOf(std::u32string_view symbols, bool bytes) {
     return out;
 }
 
-// The patterns of one level as the reader meets them, before the automaton.
-struct LevelBuilder {
-    std::vector<std::uint16_t> keys;  // every pattern's symbols, one after another
-    struct Entry {
-        std::uint32_t key, length;
-        DictionaryLevel::Head head;
-    };
-    std::vector<Entry> entries;
-    std::vector<DictionaryPattern> changing;  // the non-standard patterns, as `head.change` counts
-    DictionaryLevel level;
+// The letters of the patterns: those below U+10000 as bits, the others as
+// they come.
+struct PatternLetters {
+    std::vector<std::uint64_t> bits = std::vector<std::uint64_t>(0x10000 / 64);
+    std::u32string others;
+    void mark(char32_t c) {
+        if (c < 0x10000)
+            bits[c >> 6] |= std::uint64_t(1) << (c & 63);
+        else
+            others += c;
+    }
 };
 
-// Adds one pattern line to a level.
+// The patterns of one level as the reader meets them, before the automaton.
+struct LevelBuilder {
+    // Every pattern's symbols, one after another, in keys[0, keysUsed); the
+    // level's scores are in level.scores[0, scoresUsed), and zeros after.
+    std::vector<std::uint16_t> keys;
+    std::size_t keysUsed = 0, scoresUsed = 0;
+    // A pattern's symbols are keys[key, key + length); its head is the
+    // level's heads[index + 1], where `index` is its place in `entries`.
+    struct Entry {
+        std::uint32_t key, length;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::uint8_t> raises;         // of each entry: whether a score of it is above 0
+    std::vector<DictionaryPattern> changing;  // the non-standard patterns, as `head.change` counts
+    DictionaryLevel level;
+
+    LevelBuilder() { level.heads.emplace_back(); }
+    // Room for the patterns of about `lines` lines of `bytes` bytes (most
+    // patterns have fewer than kPad letters, so kPad scores).
+    void reserve(std::size_t lines, std::size_t bytes) {
+        entries.reserve(lines);
+        raises.reserve(lines);
+        level.heads.reserve(lines + 1);
+        keys.reserve(bytes);
+        level.scores.reserve(lines * DictionaryLevel::kPad + bytes / 8);
+    }
+    // Room for `n` more past `used` in `v`, zeros where not yet written. It
+    // grows a piece at a time, so that little more than what is written is
+    // ever touched.
+    template <class T>
+    static T* roomFor(std::vector<T>& v, std::size_t used, std::size_t n) {
+        constexpr std::size_t kGrowth = 4096;
+        if (v.size() < used + n) v.resize(std::max(used + n, v.size() + kGrowth));
+        return v.data() + used;
+    }
+};
+
+// Marks the characters of the letters of a UTF-8 pattern read as bytes,
+// from body[at]; gives the bytes read.
+std::size_t markLetter(std::u32string_view body, std::size_t at, PatternLetters& letters) {
+    unsigned char sequence[4];
+    const std::size_t length = std::min<std::size_t>(4, body.size() - at);
+    for (std::size_t k = 0; k < length; ++k) sequence[k] = static_cast<unsigned char>(body[at + k]);
+    char32_t c;
+    const std::size_t read = detail::decodeOne(sequence, length, 0, c);
+    if (!isDigit(c) && c != U'.') letters.mark(c);
+    return read;
+}
+
+// Adds the pattern at the start of `text` (up to a space or a tab) to a
+// level, and its letters to `marked` (where given).
 void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_view text,
-                std::size_t line, bool bytes) {
-    std::size_t slash = 0;
-    while (slash < text.size() && text[slash] != U'/') ++slash;
-    const std::u32string_view body = text.substr(0, slash);
-    if (slash == text.size()) slash = std::u32string_view::npos;
+                std::size_t line, bool bytes, PatternLetters* marked) {
     DictionaryPattern p;
     DictionaryLevel::Head head;
-    auto& scores = b.level.scores;
-    const auto key = std::uint32_t(b.keys.size());
-    head.scores = std::uint32_t(scores.size());
-    scores.push_back(0);
-    for (char32_t c : body) {
+    const auto key = std::uint32_t(b.keysUsed);
+    head.scores = std::uint32_t(b.scoresUsed);
+    // At most a symbol per character, and their scores padded.
+    std::uint16_t* symbols = LevelBuilder::roomFor(b.keys, b.keysUsed, text.size());
+    std::uint8_t* score =
+        LevelBuilder::roomFor(b.level.scores, b.scoresUsed, text.size() + DictionaryLevel::kPad);
+    std::size_t letters = 0;
+    std::size_t markedTo = 0;         // the bytes of UTF-8 characters marked so far
+    std::uint64_t ascii[2] = {0, 0};  // the ASCII characters met, as bits
+    std::size_t slash = 0;            // the end of the letters and scores
+    for (; slash < text.size(); ++slash) {
+        const char32_t c = text[slash];
+        if (c == U'/' || c == U' ' || c == U'\t') break;
         if (isDigit(c)) {
-            scores.back() = std::uint8_t(c - U'0');
-        } else {
-            if (b.keys.size() == key) p.leadingDot = c == U'.';
-            b.keys.push_back(alphabet.add(c));
-            scores.push_back(0);
+            score[letters] = std::uint8_t(c - U'0');
+            continue;
+        }
+        if (letters == 0) p.leadingDot = c == U'.';
+        symbols[letters++] = alphabet.add(c);
+        if (c < 0x80) {
+            ascii[c >> 6] |= std::uint64_t(1) << (c & 63);
+        } else if (marked != nullptr) {
+            if (!bytes)
+                marked->mark(c);
+            else if (slash >= markedTo)
+                markedTo = slash + markLetter(text, slash, *marked);
         }
     }
-    const std::size_t letters = b.keys.size() - key;
+    const std::u32string_view body = text.substr(0, slash);
+    if (slash == text.size() || text[slash] != U'/') slash = std::u32string_view::npos;
+    if (marked != nullptr) {
+        marked->bits[0] |= ascii[0] & ~(std::uint64_t(1) << U'.');
+        marked->bits[1] |= ascii[1];
+    }
     if (letters == 0) {  // scores alone: no state to hold them
-        scores.resize(head.scores);
+        score[0] = 0;
         return;
     }
-    scores.resize(head.scores + (letters + DictionaryLevel::kPad) / DictionaryLevel::kPad *
-                                    DictionaryLevel::kPad);
+    const bool raises =
+        std::any_of(score, score + letters + 1, [](std::uint8_t v) { return v != 0; });
+    b.keysUsed += letters;
+    b.scoresUsed +=
+        (letters + DictionaryLevel::kPad) / DictionaryLevel::kPad * DictionaryLevel::kPad;
     head.letters = std::uint32_t(letters);
     if (slash != std::u32string_view::npos) {
         std::u32string_view change = text.substr(slash + 1);
+        change = change.substr(0, change.find_first_of(U" \t"));
         // Start and cut count characters (of UTF-8, where the letters are bytes).
         std::size_t characters = letters;
         char32_t last = 0;
@@ -368,7 +446,9 @@ void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_vi
         head.change = std::uint32_t(b.changing.size());
         b.changing.push_back(std::move(p));
     }
-    b.entries.push_back({key, std::uint32_t(letters), head});
+    b.entries.push_back({key, std::uint32_t(letters)});
+    b.raises.push_back(raises);
+    b.level.heads.push_back(head);
 }
 
 // The automaton of a level's patterns: a trie of their symbols (a later line
@@ -376,45 +456,66 @@ void addPattern(LevelBuilder& b, DictionaryAlphabet& alphabet, std::u32string_vi
 // state's fallback.
 DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
     DictionaryLevel level = std::move(b.level);
-    level.heads.reserve(b.entries.size() + 1);
-    level.heads.emplace_back();
+    level.scores.resize(b.scoresUsed);
     const std::uint16_t* keys = b.keys.data();
-    auto keyOf = [&](const LevelBuilder::Entry& e) {
-        return std::basic_string_view<std::uint16_t>(keys + e.key, e.length);
-    };
-    // Sorted by key (its first symbols packed in 64 bits decide most), then
-    // by line.
+    // Sorted by key (its first symbols, packed in 64 bits, decide most),
+    // then by line. A key's symbols past its end count as 0, below every
+    // symbol.
     struct Sorted {
         std::uint64_t prefix;
-        std::uint32_t entry;
+        std::uint32_t entry, length;
     };
     const auto bits = std::size_t(std::bit_width(alphabetSize));
     const std::size_t packed = 64 / bits;
+    // By prefix first, stably (so by line where they tie), in passes of 11
+    // bits, skipping the bits in which no two prefixes differ. Every pass's
+    // counts are taken as the prefixes are made.
+    constexpr std::size_t kDigit = 11;
+    constexpr std::uint64_t kMask = (std::uint64_t(1) << kDigit) - 1;
+    const std::size_t passes = (packed * bits + kDigit - 1) / kDigit;
+    std::vector<std::uint32_t> counts(passes << kDigit);
     std::vector<Sorted> sorted(b.entries.size());
     for (std::uint32_t i = 0; i < sorted.size(); ++i) {
-        const auto key = keyOf(b.entries[i]);
+        const LevelBuilder::Entry& e = b.entries[i];
         std::uint64_t prefix = 0;
         for (std::size_t k = 0; k < packed; ++k)
-            prefix = prefix << bits | (k < key.size() ? key[k] : 0U);
-        sorted[i] = {prefix, i};
+            prefix = prefix << bits | (k < e.length ? keys[e.key + k] : 0U);
+        sorted[i] = {prefix, i, e.length};
+        for (std::size_t p = 0; p < passes; ++p)
+            ++counts[p << kDigit | (prefix >> (p * kDigit) & kMask)];
     }
-    // By prefix first, stably (so by line where they tie), in passes of 11
-    // bits, skipping the bits in which no two prefixes differ.
     {
-        constexpr std::size_t kDigit = 11;
         std::vector<Sorted> spare(sorted.size());
-        std::vector<std::uint32_t> count(std::size_t(1) << kDigit);
-        for (std::size_t shift = 0; shift < packed * bits; shift += kDigit) {
-            std::fill(count.begin(), count.end(), 0);
-            const std::uint64_t mask = count.size() - 1;
-            for (const Sorted& x : sorted) ++count[(x.prefix >> shift) & mask];
+        for (std::size_t p = 0; p < passes; ++p) {
+            const auto count = std::span(counts).subspan(p << kDigit, std::size_t(1) << kDigit);
             if (std::find(count.begin(), count.end(), sorted.size()) != count.end()) continue;
             std::uint32_t sum = 0;
             for (std::uint32_t& c : count) sum += std::exchange(c, sum);
-            for (const Sorted& x : sorted) spare[count[(x.prefix >> shift) & mask]++] = x;
+            for (const Sorted& x : sorted) spare[count[x.prefix >> (p * kDigit) & kMask]++] = x;
             sorted.swap(spare);
         }
     }
+    // The symbol `d` of a key: from its prefix while there.
+    const auto symbolAt = [&](const Sorted& x, std::size_t d) -> std::uint16_t {
+        if (d < packed)
+            return std::uint16_t(x.prefix >> ((packed - 1 - d) * bits) & ((1U << bits) - 1));
+        return keys[b.entries[x.entry].key + d];
+    };
+    // How many symbols two keys share from their start.
+    const auto common = [&](const Sorted& x, const Sorted& y) {
+        const std::size_t shorter = std::min(x.length, y.length);
+        if (x.prefix != y.prefix)
+            return std::min(
+                shorter,
+                (std::size_t(std::countl_zero(x.prefix ^ y.prefix)) - (64 - packed * bits)) / bits);
+        std::size_t k = std::min(shorter, packed);
+        if (k == packed) {
+            const std::uint16_t* kx = keys + b.entries[x.entry].key;
+            const std::uint16_t* ky = keys + b.entries[y.entry].key;
+            while (k < shorter && kx[k] == ky[k]) ++k;
+        }
+        return k;
+    };
     // Then, among keys alike in their first symbols, by the rest.
     for (std::size_t i = 0; i < sorted.size();) {
         std::size_t j = i + 1;
@@ -422,38 +523,33 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
         if (j - i > 1)
             std::sort(sorted.begin() + std::ptrdiff_t(i), sorted.begin() + std::ptrdiff_t(j),
                       [&](const Sorted& x, const Sorted& y) {
-                          const LevelBuilder::Entry& ex = b.entries[x.entry];
-                          const LevelBuilder::Entry& ey = b.entries[y.entry];
-                          for (std::size_t k = packed; k < ex.length && k < ey.length; ++k)
-                              if (keys[ex.key + k] != keys[ey.key + k])
-                                  return keys[ex.key + k] < keys[ey.key + k];
-                          if (ex.length != ey.length) return ex.length < ey.length;
+                          const std::size_t k = common(x, y);
+                          if (k < x.length && k < y.length) return symbolAt(x, k) < symbolAt(y, k);
+                          if (x.length != y.length) return x.length < y.length;
                           return x.entry < y.entry;
                       });
         i = j;
     }
-    std::vector<std::uint32_t> order(sorted.size());
-    for (std::size_t i = 0; i < sorted.size(); ++i) order[i] = sorted[i].entry;
-    sorted = {};
     // The trie in the order of the sorted keys, each child the last of its
     // parent's so far.
     struct Node {
         std::uint32_t firstChild = 0, nextSibling = 0, lastChild = 0;
         std::uint32_t head = 0;
+        std::uint32_t slot = 0, base = 0;  // in the double array
         std::uint16_t symbol = 0;
     };
     std::vector<Node> nodes(1);
+    nodes.reserve(b.keysUsed + 1);
     std::vector<std::uint32_t> path{0};
-    std::basic_string_view<std::uint16_t> previous;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const LevelBuilder::Entry& e = b.entries[order[i]];
-        const auto key = keyOf(e);
-        if (i + 1 < order.size() && keyOf(b.entries[order[i + 1]]) == key) continue;
-        std::size_t common = 0;
-        while (common < previous.size() && common < key.size() && previous[common] == key[common])
-            ++common;
-        path.resize(common + 1);
-        for (std::size_t d = common; d < key.size(); ++d) {
+    const Sorted* previous = nullptr;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const Sorted& x = sorted[i];
+        if (i + 1 < sorted.size() && sorted[i + 1].length == x.length &&
+            common(x, sorted[i + 1]) == x.length)
+            continue;
+        const std::size_t shared = previous == nullptr ? 0 : common(*previous, x);
+        path.resize(shared + 1);
+        for (std::size_t d = shared; d < x.length; ++d) {
             const auto fresh = std::uint32_t(nodes.size());
             Node& parent = nodes[path[d]];
             if (parent.firstChild == 0)
@@ -461,100 +557,69 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
             else
                 nodes[parent.lastChild].nextSibling = fresh;
             parent.lastChild = fresh;
-            nodes.emplace_back().symbol = key[d];
+            nodes.emplace_back().symbol = symbolAt(x, d);
             path.push_back(fresh);
         }
         // A pattern without a score above 0 raises nothing: its state is
         // given no pattern, and stays a state (a run that reaches it applies
         // no shorter pattern there).
-        const DictionaryLevel::Head& head = e.head;
-        const std::uint8_t* hs = level.scores.data() + head.scores;
-        if (std::any_of(hs, hs + head.letters + 1, [](std::uint8_t v) { return v != 0; })) {
-            nodes[path[key.size()]].head = std::uint32_t(level.heads.size());
-            level.heads.push_back(head);
-        }
-        previous = key;
+        if (b.raises[x.entry]) nodes[path[x.length]].head = x.entry + 1;
+        previous = &x;
     }
+    sorted = {};
     // Breadth first, each state's children given slots at a base of its
     // own; then each state's fallback, from the states above it. The states
     // without children share one base that no other state has, so no step
     // from them finds a child.
-    std::vector<std::uint32_t> queue{0}, slotOf(nodes.size(), 0), kids;
+    std::vector<std::uint32_t> queue{0}, kids;
     queue.reserve(nodes.size());
     detail::BasePlacer placer(nodes.size() + alphabetSize + 1);
     const auto leafBase = std::uint32_t(placer.leafBase());
-    std::vector<std::uint32_t> bases(nodes.size(), 0);
     for (std::size_t q = 0; q < queue.size(); ++q) {
-        const Node& n = nodes[queue[q]];
+        Node& n = nodes[queue[q]];
         kids.clear();
         for (std::uint32_t c = n.firstChild; c != 0; c = nodes[c].nextSibling) {
             queue.push_back(c);
             kids.push_back(nodes[c].symbol);
         }
-        const auto base = kids.empty() ? leafBase : std::uint32_t(placer.place(kids));
-        bases[queue[q]] = base;
+        n.base = kids.empty() ? leafBase : std::uint32_t(placer.place(kids));
         for (std::uint32_t c = n.firstChild; c != 0; c = nodes[c].nextSibling)
-            slotOf[c] = base + nodes[c].symbol;
+            nodes[c].slot = n.base + nodes[c].symbol;
     }
     level.slots.assign(std::max(placer.used(), placer.highestBase() + alphabetSize + 1),
                        DictionaryLevel::Slot{});
-    for (const std::uint32_t id : queue) {
-        DictionaryLevel::Slot& slot = level.slots[slotOf[id]];
-        slot.base = bases[id];
-        slot.head = nodes[id].head;
-        if (id != 0) slot.check = nodes[id].symbol;
+    for (std::size_t id = 0; id < nodes.size(); ++id) {
+        const Node& n = nodes[id];
+        DictionaryLevel::Slot& slot = level.slots[n.slot];
+        slot.base = n.base;
+        slot.head = n.head;
+        if (id != 0) slot.check = n.symbol;
     }
     for (const std::uint32_t id : queue) {
-        const DictionaryLevel::Slot& parent = level.slots[slotOf[id]];
+        const DictionaryLevel::Slot& parent = level.slots[nodes[id].slot];
         for (std::uint32_t c = nodes[id].firstChild; c != 0; c = nodes[c].nextSibling)
-            level.slots[slotOf[c]].fallback =
+            level.slots[nodes[c].slot].fallback =
                 id == 0 ? 0 : level.step(parent.fallback, nodes[c].symbol);
     }
     level.patterns = std::move(b.changing);
     return level;
 }
 
-// Marks the characters of a pattern's letters: `bits` for those below
-// U+10000, `others` for the rest.
-void markLetters(std::u32string_view body, bool bytes, std::vector<bool>& bits,
-                 std::u32string& others) {
-    auto mark = [&](char32_t c) {
-        if (isDigit(c) || c == U'.') return;
-        if (c < 0x10000)
-            bits[c] = true;
-        else
-            others += c;
-    };
-    if (!bytes) {
-        for (char32_t c : body) mark(c);
-        return;
-    }
-    unsigned char sequence[4];
-    for (std::size_t at = 0; at < body.size();) {
-        if (body[at] < 0x80) {
-            mark(body[at++]);
-            continue;
-        }
-        const std::size_t length = std::min<std::size_t>(4, body.size() - at);
-        for (std::size_t k = 0; k < length; ++k)
-            sequence[k] = static_cast<unsigned char>(body[at + k]);
-        char32_t c;
-        at += detail::decodeOne(sequence, length, 0, c);
-        mark(c);
-    }
+// The line of `text` that starts at `at`, without its line end; `at` moves
+// to the next one.
+std::string_view nextLine(std::string_view text, std::size_t& at) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view l = text.substr(at, end - at);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    at = end + 1;
+    return l;
 }
 
 // A text's lines, without their line ends.
 std::vector<std::string_view> linesOf(std::string_view bytes) {
     std::vector<std::string_view> lines;
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t end = bytes.find('\n', at);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view l = bytes.substr(at, end - at);
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        lines.push_back(l);
-        at = end + 1;
-    }
+    for (std::size_t at = 0; at < bytes.size();) lines.push_back(nextLine(bytes, at));
     return lines;
 }
 
@@ -597,21 +662,23 @@ Dictionary readDictionary(std::string_view bytes) {
             failAt(raw.size() + 1, "bytes that are not " + rep->charset + " text");
         }
     }
-    const std::vector<std::string_view> lines =
-        linesOf(converted && !rep->utf8 ? *converted : rest);
+    const std::string_view source = converted && !rep->utf8 ? *converted : rest;
+    // Lines from `from` on: at most as many as line ends, plus one.
+    const auto linesFrom = [&](std::size_t from) {
+        return std::size_t(std::count(source.begin() + std::ptrdiff_t(from), source.end(), '\n')) +
+               1;
+    };
 
     std::vector<LevelBuilder> levels(1);
-    levels[0].entries.reserve(lines.size());
-    std::vector<bool> bits(0x10000);
-    std::u32string others;
+    levels[0].reserve(linesFrom(0), rest.size());
+    PatternLetters letters;
     bool leftSet = false, rightSet = false, compoundLeftSet = false, compoundRightSet = false;
     // libhyphen reads a file in pieces of at most kPiece bytes: the rest of a
     // longer line (a long comment too) is read as a line of its own.
     constexpr std::size_t kPiece = 99;
     std::u32string text;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        const std::size_t lineNumber = index + 2;
-        const std::string_view line = lines[index];
+    for (std::size_t next = 0, lineNumber = 2; next < source.size(); ++lineNumber) {
+        const std::string_view line = nextLine(source, next);
         // A UTF-8 dictionary is read as bytes, as libhyphen reads it (a piece
         // may cut a character); a legacy charset as its characters, one byte
         // each in the charsets of the dictionaries.
@@ -672,15 +739,9 @@ Dictionary readDictionary(std::string_view bytes) {
                     from = end + 1;
                 }
             } else if (keyword(U"NEXTLEVEL"sv)) {
-                levels.emplace_back().entries.reserve(lines.size() - index);
+                levels.emplace_back().reserve(linesFrom(next), rest.size());
             } else {
-                std::size_t end = 0;
-                while (end < t.size() && t[end] != U' ' && t[end] != U'\t') ++end;
-                const std::u32string_view pattern = t.substr(0, end);
-                addPattern(levels.back(), rep->alphabet, pattern, lineNumber, rep->utf8);
-                std::size_t slash = 0;
-                while (slash < pattern.size() && pattern[slash] != U'/') ++slash;
-                markLetters(pattern.substr(0, slash), rep->utf8, bits, others);
+                addPattern(levels.back(), rep->alphabet, t, lineNumber, rep->utf8, &letters);
             }
         }
     }
@@ -698,12 +759,14 @@ Dictionary readDictionary(std::string_view bytes) {
             return out;
         };
         for (std::u32string_view p : {U"1-1", U"1'1", U"1\u20131", U"1\u20191"})
-            addPattern(compound, rep->alphabet, symbols(p), 0, rep->utf8);
+            addPattern(compound, rep->alphabet, symbols(p), 0, rep->utf8, nullptr);
         compound.level.noHyphen = {U"'", U"\u2013", U"\u2019"};
         levels.insert(levels.begin(), std::move(compound));
     }
-    for (char32_t c = 0; c < 0x10000; ++c)
-        if (bits[c]) rep->letters += c;
+    for (std::size_t w = 0; w < letters.bits.size(); ++w)
+        for (std::uint64_t m = letters.bits[w]; m != 0; m &= m - 1)
+            rep->letters += char32_t(w * 64 + std::size_t(std::countr_zero(m)));
+    std::u32string& others = letters.others;
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());
     rep->letters += others;
@@ -719,9 +782,24 @@ Dictionary readDictionary(std::string_view bytes) {
 Dictionary readDictionaryFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error("cannot read " + path);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return readDictionary(all.str());
+    // A file of known size is read in one piece; what cannot tell its size
+    // (a pipe) is read to its end.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    in.clear();
+    in.seekg(0);
+    in.clear();
+    if (size > 0) {
+        bytes.resize(std::size_t(size));
+        in.read(bytes.data(), size);
+        bytes.resize(std::size_t(in.gcount()));
+        in.clear();
+    }
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    bytes += rest.view();
+    return readDictionary(bytes);
 }
 
 namespace {
