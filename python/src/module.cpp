@@ -175,109 +175,6 @@ py::list piecesOf(PyObject* word, std::span<const std::size_t> at) {
     return list;
 }
 
-// The pieces of many words, each piece made once: a short piece that
-// recurs (most do: "tion", "ver", "ség") is the same str object in every
-// list, as str values are immutable. Holds a reference to each piece it
-// made.
-class PieceCache {
-  public:
-    PieceCache() : slots_(kInitial) {}
-    PieceCache(const PieceCache&) = delete;
-    PieceCache& operator=(const PieceCache&) = delete;
-    ~PieceCache() {
-        for (const Slot& s : slots_) Py_XDECREF(s.piece);
-    }
-
-    /// `word` cut at `at`, as `piecesOf` cuts it.
-    py::list pieces(PyObject* word, std::span<const std::size_t> at) {
-        PyObject* out = PyList_New(Py_ssize_t(at.size() + 1));
-        if (out == nullptr) throw py::error_already_set();
-        auto list = py::reinterpret_steal<py::list>(out);
-        const int kind = PyUnicode_KIND(word);
-        const auto* data = static_cast<const unsigned char*>(PyUnicode_DATA(word));
-        Py_ssize_t from = 0;
-        for (std::size_t k = 0; k <= at.size(); ++k) {
-            const Py_ssize_t to = k < at.size() ? Py_ssize_t(at[k]) : PyUnicode_GET_LENGTH(word);
-            PyList_SET_ITEM(out, Py_ssize_t(k), piece(word, kind, data, from, to));
-            from = to;
-        }
-        return list;
-    }
-
-  private:
-    static constexpr std::size_t kInitial = 1 << 12;  // slots, a power of two
-    static constexpr Py_ssize_t kLongest = 24;        // code points of a piece kept
-    struct Slot {
-        PyObject* piece = nullptr;
-        std::uint64_t hash = 0;
-    };
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
-
-    // A new reference to the piece [from, to) of `word`.
-    PyObject* piece(PyObject* word, int kind, const unsigned char* data, Py_ssize_t from,
-                    Py_ssize_t to) {
-        const Py_ssize_t length = to - from;
-        // A whole word is itself, a single character one of Python's own.
-        if (length > kLongest || length <= 1 || length == PyUnicode_GET_LENGTH(word))
-            return made(PyUnicode_Substring(word, from, to));
-        const unsigned char* bytes = data + from * kind;
-        const std::size_t size = std::size_t(length) * std::size_t(kind);
-        std::uint64_t hash = std::uint64_t(size) << 2 | std::uint64_t(kind);
-        for (std::size_t i = 0; i < size; i += 8) {
-            std::uint64_t chunk = 0;
-            std::memcpy(&chunk, bytes + i, std::min<std::size_t>(8, size - i));
-            hash = (hash ^ chunk) * 0x9E3779B97F4A7C15ULL;
-            hash ^= hash >> 29;
-        }
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
-            Slot& s = slots_[i];
-            if (s.piece == nullptr) {
-                PyObject* p = made(PyUnicode_Substring(word, from, to));
-                s = {p, hash};
-                Py_INCREF(p);
-                if (++used_ * 2 > slots_.size()) grow();
-                return p;
-            }
-            // A piece made from a word of the same kind holds the same units.
-            if (s.hash == hash && PyUnicode_GET_LENGTH(s.piece) == length &&
-                sameUnits(s.piece, kind, bytes, size)) {
-                Py_INCREF(s.piece);
-                return s.piece;
-            }
-        }
-    }
-    static bool sameUnits(PyObject* piece, int kind, const unsigned char* bytes, std::size_t size) {
-        // The piece may be narrower than the word it came from (an ASCII
-        // piece of a Latin-1 word): compare code points then.
-        const int own = PyUnicode_KIND(piece);
-        const void* data = PyUnicode_DATA(piece);
-        if (own == kind) return std::memcmp(data, bytes, size) == 0;
-        const std::size_t n = size / std::size_t(kind);
-        for (std::size_t i = 0; i < n; ++i)
-            if (PyUnicode_READ(own, data, Py_ssize_t(i)) !=
-                PyUnicode_READ(kind, bytes, Py_ssize_t(i)))
-                return false;
-        return true;
-    }
-    static PyObject* made(PyObject* p) {
-        if (p == nullptr) throw py::error_already_set();
-        return p;
-    }
-    void grow() {
-        std::vector<Slot> old(slots_.size() * 2);
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& s : old) {
-            if (s.piece == nullptr) continue;
-            std::size_t i = std::size_t(s.hash) & mask;
-            while (slots_[i].piece != nullptr) i = (i + 1) & mask;
-            slots_[i] = s;
-        }
-    }
-};
-
 py::list intList(std::span<const std::size_t> v) {
     py::list out(v.size());
     for (std::size_t k = 0; k < v.size(); ++k) {
@@ -316,16 +213,16 @@ struct Batch {
         starts.assign(1, 0);
         breaks.clear();
         breakStarts.assign(1, 0);
-        std::size_t total = 0;
-        for (const py::handle& w : words)
-            if (PyUnicode_Check(w.ptr())) total += std::size_t(PyUnicode_GET_LENGTH(w.ptr()));
-        text.reserve(total);
+        // Each word read once (the buffers keep their room from batch to
+        // batch).
         starts.reserve(words.size() + 1);
         for (std::size_t i = 0; i < words.size(); ++i) {
+            if (i + kAhead < words.size())
+                __builtin_prefetch(PyList_GET_ITEM(words.ptr(), Py_ssize_t(i + kAhead)));
             appendWord(PyList_GET_ITEM(words.ptr(), Py_ssize_t(i)), text, i + 1);
             starts.push_back(text.size());
         }
-        breaks.reserve(total / 3 + 1);
+        breaks.reserve(text.size() / 3 + 1);
         breakStarts.reserve(words.size() + 1);
     }
     Batch(const Batch&) = delete;
@@ -371,6 +268,7 @@ struct Batch {
 
   private:
     static constexpr std::size_t kWordsPerThread = 4096;  // fewer: not worth a thread
+    static constexpr std::size_t kAhead = 8;              // words ahead whose str is fetched
 
     // Words [from, to): their breaks appended to `out`, the end of each
     // word's breaks in `ends`.
@@ -378,8 +276,7 @@ struct Batch {
              std::vector<std::size_t>& ends) const {
         std::vector<std::size_t> at;
         for (std::size_t i = from; i < to; ++i) {
-            hyphenationPoints(
-                h, std::u32string_view(text).substr(starts[i], starts[i + 1] - starts[i]), at);
+            hyphenationPoints(h, codePoints(i), at);
             out.insert(out.end(), at.begin(), at.end());
             ends.push_back(out.size());
         }
@@ -397,6 +294,9 @@ struct Batch {
     }
     [[nodiscard]] PyObject* word(std::size_t i) const {
         return PyList_GET_ITEM(words.ptr(), Py_ssize_t(i));
+    }
+    [[nodiscard]] std::u32string_view codePoints(std::size_t i) const {
+        return std::u32string_view(text).substr(starts[i], starts[i + 1] - starts[i]);
     }
 };
 
@@ -417,6 +317,124 @@ py::list listOfLists(std::size_t count, Item&& item) {
     if (collecting) PyGC_Enable();
     return out;
 }
+
+// The pieces of many words, each piece made once: a short piece that
+// recurs (most do: "tion", "ver", "ség") is the same str object in every
+// list, as str values are immutable. Holds a reference to each piece it
+// made.
+class PieceCache {
+  public:
+    PieceCache() : slots_(kInitial) {}
+    PieceCache(const PieceCache&) = delete;
+    PieceCache& operator=(const PieceCache&) = delete;
+    ~PieceCache() {
+        for (const Slot& s : slots_) Py_XDECREF(s.piece);
+    }
+
+    /// Each word of `batch` cut at its breaks, as `piecesOf` cuts it: a
+    /// list per word. A piece is looked up by the batch's own copy of the
+    /// word, so that the word's str is read only where a piece is made.
+    py::list lists(const Batch& batch) {
+        return listOfLists(batch.size(), [&](std::size_t i) {
+            PyObject* word = batch.word(i);
+            const std::u32string_view text = batch.codePoints(i);
+            PyObject* out = PyList_New(Py_ssize_t(batch.breaksOf(i).size() + 1));
+            if (out == nullptr) throw py::error_already_set();
+            auto list = py::reinterpret_steal<py::list>(out);
+            Py_ssize_t k = 0;
+            forEachPiece(batch, i, [&](std::size_t from, std::size_t to) {
+                PyList_SET_ITEM(out, k++, piece(word, text, from, to));
+            });
+            return list;
+        });
+    }
+
+  private:
+    static constexpr std::size_t kInitial = 1 << 12;  // slots, a power of two
+    static constexpr std::size_t kLongest = 24;       // code points of a piece kept
+    struct Slot {
+        PyObject* piece = nullptr;
+        std::uint64_t hash = 0;
+    };
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+
+    // Whether a piece of `size` code points of a word of `length` is kept:
+    // a whole word is itself, a single character one of Python's own.
+    static bool kept(std::size_t size, std::size_t length) {
+        return size >= 2 && size <= kLongest && size != length;
+    }
+    // The hash of the code points [from, to) of `word`.
+    static std::uint64_t hashOf(std::u32string_view word, std::size_t from, std::size_t to) {
+        std::uint64_t hash = to - from;
+        for (std::size_t i = from; i < to; i += 2) {
+            const std::uint64_t chunk =
+                std::uint64_t(word[i]) | (i + 1 < to ? std::uint64_t(word[i + 1]) << 32 : 0);
+            hash = (hash ^ chunk) * 0x9E3779B97F4A7C15ULL;
+            hash ^= hash >> 29;
+        }
+        return hash;
+    }
+    // Calls `f(from, to)` for each piece [from, to) of the word `i` of
+    // `batch`.
+    template <class F>
+    static void forEachPiece(const Batch& batch, std::size_t i, F&& f) {
+        const std::span<const std::size_t> at = batch.breaksOf(i);
+        std::size_t from = 0;
+        for (const std::size_t to : at) {
+            f(from, to);
+            from = to;
+        }
+        f(from, batch.codePoints(i).size());
+    }
+    // A new reference to the piece [from, to) of `word`, whose code points
+    // are `text`.
+    PyObject* piece(PyObject* word, std::u32string_view text, std::size_t from, std::size_t to) {
+        if (!kept(to - from, text.size()))
+            return made(PyUnicode_Substring(word, Py_ssize_t(from), Py_ssize_t(to)));
+        const std::uint64_t hash = hashOf(text, from, to);
+        const std::u32string_view units = text.substr(from, to - from);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.piece == nullptr) {
+                PyObject* p = made(PyUnicode_Substring(word, Py_ssize_t(from), Py_ssize_t(to)));
+                s = {p, hash};
+                Py_INCREF(p);
+                if (++used_ * 2 > slots_.size()) grow();
+                return p;
+            }
+            if (s.hash == hash && holds(s.piece, units)) {
+                Py_INCREF(s.piece);
+                return s.piece;
+            }
+        }
+    }
+    // Whether `piece` holds the code points `units`.
+    static bool holds(PyObject* piece, std::u32string_view units) {
+        if (std::size_t(PyUnicode_GET_LENGTH(piece)) != units.size()) return false;
+        const int kind = PyUnicode_KIND(piece);
+        const void* data = PyUnicode_DATA(piece);
+        for (std::size_t i = 0; i < units.size(); ++i)
+            if (PyUnicode_READ(kind, data, Py_ssize_t(i)) != Py_UCS4(units[i])) return false;
+        return true;
+    }
+    static PyObject* made(PyObject* p) {
+        if (p == nullptr) throw py::error_already_set();
+        return p;
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.piece == nullptr) continue;
+            std::size_t i = std::size_t(s.hash) & mask;
+            while (slots_[i].piece != nullptr) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+};
 
 // What Python's str.expandtabs(tabsize) (with tabsize >= 0) and then, with
 // `replace`, a translation of each of " \t\n\r\v\f" to a space make of
@@ -626,9 +644,7 @@ PYBIND11_MODULE(_texthyphenation, m) {
                 Batch batch(items);
                 batch.run(self.hyphenator(), threads);
                 PieceCache cache;
-                return listOfLists(batch.size(), [&](std::size_t i) {
-                    return cache.pieces(batch.word(i), batch.breaksOf(i));
-                });
+                return cache.lists(batch);
             },
             py::arg("words"), py::arg("threads") = 1,
             "`hyphenate` of every word, with the GIL released while they are cut (on `threads` "
