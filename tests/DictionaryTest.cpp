@@ -121,6 +121,14 @@ TEST(DictionaryTest, TheAutomatonAndTheMinimums) {
     std::string gb = "GB18030\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n%x";
     for (int k = 0; k < 60; ++k) gb += "\xD6\xD0";
     EXPECT_EQ(hyphenated(gb + "\n1b1\n", "abba"), "a=b=b=a");
+    // A file whose last line has no line end reads as one with it.
+    for (const char* last : {"NEXTLEVEL", "1a1", "LEFTHYPHENMIN 2", "% the end"})
+        EXPECT_EQ(
+            hyphenated(std::string("UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n1b1\n") + last,
+                       "abbab"),
+            hyphenated(std::string("UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n1b1\n") + last + "\n",
+                       "abbab"))
+            << last;
     // hnj_hyphen_hyphenate3's minimums over the file's.
     EXPECT_EQ(hyphenated("UTF-8\n1b1\n", "abba", {.left = 1, .right = 1}), "a=b=b=a");
     const Dictionary d = readDictionary("UTF-8\n1b1\n");

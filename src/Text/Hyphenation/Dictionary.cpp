@@ -665,8 +665,8 @@ Dictionary readDictionary(std::string_view bytes) {
     const std::string_view source = converted && !rep->utf8 ? *converted : rest;
     // Lines from `from` on: at most as many as line ends, plus one.
     const auto linesFrom = [&](std::size_t from) {
-        return std::size_t(std::count(source.begin() + std::ptrdiff_t(from), source.end(), '\n')) +
-               1;
+        const std::string_view after = source.substr(std::min(from, source.size()));
+        return std::size_t(std::count(after.begin(), after.end(), '\n')) + 1;
     };
 
     std::vector<LevelBuilder> levels(1);
