@@ -206,24 +206,39 @@ struct Batch {
 
     // The words are copied into a list of our own while the GIL is held: the
     // caller's list may change while the work runs without it.
-    explicit Batch(const py::iterable& items)
-        : words(py::reinterpret_steal<py::list>(PySequence_List(items.ptr()))) {
-        if (!words) throw py::error_already_set();
+    explicit Batch(const py::iterable& items) {
         text.clear();
         starts.assign(1, 0);
         breaks.clear();
         breakStarts.assign(1, 0);
-        // Each word read once (the buffers keep their room from batch to
-        // batch).
-        starts.reserve(words.size() + 1);
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            if (i + kAhead < words.size())
-                __builtin_prefetch(PyList_GET_ITEM(words.ptr(), Py_ssize_t(i + kAhead)));
-            appendWord(PyList_GET_ITEM(words.ptr(), Py_ssize_t(i)), text, i + 1);
+        // A list or a tuple is copied as its words are read, so that each
+        // word is fetched once; another iterable is made a list first.
+        PyObject* source = items.ptr();
+        const bool own = !PyList_CheckExact(source) && !PyTuple_CheckExact(source);
+        if (own) {
+            words = py::reinterpret_steal<py::list>(PySequence_List(source));
+            if (!words) throw py::error_already_set();
+            source = words.ptr();
+        }
+        const Py_ssize_t count = PySequence_Fast_GET_SIZE(source);
+        PyObject** item = PySequence_Fast_ITEMS(source);
+        if (!own) {
+            words = py::reinterpret_steal<py::list>(PyList_New(count));
+            if (!words) throw py::error_already_set();
+        }
+        // The buffers keep their room from batch to batch.
+        starts.reserve(std::size_t(count) + 1);
+        for (Py_ssize_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) __builtin_prefetch(item[i + kAhead]);
+            if (!own) {
+                Py_INCREF(item[i]);
+                PyList_SET_ITEM(words.ptr(), i, item[i]);
+            }
+            appendWord(item[i], text, std::size_t(i) + 1);
             starts.push_back(text.size());
         }
         breaks.reserve(text.size() / 3 + 1);
-        breakStarts.reserve(words.size() + 1);
+        breakStarts.reserve(std::size_t(count) + 1);
     }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
@@ -268,7 +283,7 @@ struct Batch {
 
   private:
     static constexpr std::size_t kWordsPerThread = 4096;  // fewer: not worth a thread
-    static constexpr std::size_t kAhead = 8;              // words ahead whose str is fetched
+    static constexpr Py_ssize_t kAhead = 8;               // words ahead whose str is fetched
 
     // Words [from, to): their breaks appended to `out`, the end of each
     // word's breaks in `ends`.
