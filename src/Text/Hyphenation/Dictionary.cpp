@@ -52,6 +52,14 @@ class DictionaryAlphabet {
     /// The number of `c`, given it on first sight.
     std::uint16_t add(char32_t c) {
         if (c < 0x100 && low_[c] != 0) return low_[c];
+        return added(c);
+    }
+    /// The number of the symbols given, plus one for the others.
+    [[nodiscard]] std::size_t size() const noexcept { return std::size_t(size_) + 1; }
+
+  private:
+    // `add` for a character above U+00FF or one not yet numbered.
+    [[gnu::noinline]] std::uint16_t added(char32_t c) {
         if (c >= 0x110000) return 0;
         std::uint16_t* n = nullptr;
         if (c < 0x100) {
@@ -70,10 +78,7 @@ class DictionaryAlphabet {
         }
         return *n;
     }
-    /// The numbers given, plus one for the others.
-    [[nodiscard]] std::size_t size() const noexcept { return std::size_t(size_) + 1; }
 
-  private:
     std::array<std::uint16_t, 256> low_;
     std::vector<std::uint16_t> pageOf_;
     std::vector<std::array<std::uint16_t, 256>> pages_;
@@ -465,8 +470,12 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
         std::uint64_t prefix;
         std::uint32_t entry, length;
     };
+    // As many symbols packed as fit, and no more than the longest key has.
     const auto bits = std::size_t(std::bit_width(alphabetSize));
-    const std::size_t packed = 64 / bits;
+    std::size_t longest = 1;
+    for (const LevelBuilder::Entry& e : b.entries)
+        longest = std::max<std::size_t>(longest, e.length);
+    const std::size_t packed = std::min(64 / bits, longest);
     // By prefix first, stably (so by line where they tie), in passes of 11
     // bits, skipping the bits in which no two prefixes differ. Every pass's
     // counts are taken as the prefixes are made.
@@ -477,9 +486,10 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
     std::vector<Sorted> sorted(b.entries.size());
     for (std::uint32_t i = 0; i < sorted.size(); ++i) {
         const LevelBuilder::Entry& e = b.entries[i];
+        const std::size_t n = std::min<std::size_t>(e.length, packed);
         std::uint64_t prefix = 0;
-        for (std::size_t k = 0; k < packed; ++k)
-            prefix = prefix << bits | (k < e.length ? keys[e.key + k] : 0U);
+        for (std::size_t k = 0; k < n; ++k) prefix = prefix << bits | keys[e.key + k];
+        prefix <<= (packed - n) * bits;
         sorted[i] = {prefix, i, e.length};
         for (std::size_t p = 0; p < passes; ++p)
             ++counts[p << kDigit | (prefix >> (p * kDigit) & kMask)];
@@ -682,14 +692,14 @@ Dictionary readDictionary(std::string_view bytes) {
         // A UTF-8 dictionary is read as bytes, as libhyphen reads it (a piece
         // may cut a character); a legacy charset as its characters, one byte
         // each in the charsets of the dictionaries.
-        text.clear();
         if (rep->utf8 || table) {
-            text.resize(line.size());
+            text.resize(line.size());  // written over, so only growth is filled
             for (std::size_t k = 0; k < line.size(); ++k) {
                 const auto b = static_cast<unsigned char>(line[k]);
                 text[k] = table ? (*table)[b] : char32_t(b);
             }
         } else {
+            text.clear();
             const auto* u = reinterpret_cast<const unsigned char*>(line.data());
             for (std::size_t at = 0; at < line.size();) {
                 char32_t c;
