@@ -353,13 +353,16 @@ class PieceCache {
         return listOfLists(batch.size(), [&](std::size_t i) {
             PyObject* word = batch.word(i);
             const std::u32string_view text = batch.codePoints(i);
-            PyObject* out = PyList_New(Py_ssize_t(batch.breaksOf(i).size() + 1));
+            const std::span<const std::size_t> at = batch.breaksOf(i);
+            PyObject* out = PyList_New(Py_ssize_t(at.size() + 1));
             if (out == nullptr) throw py::error_already_set();
             auto list = py::reinterpret_steal<py::list>(out);
-            Py_ssize_t k = 0;
-            forEachPiece(batch, i, [&](std::size_t from, std::size_t to) {
-                PyList_SET_ITEM(out, k++, piece(word, text, from, to));
-            });
+            std::size_t from = 0;
+            for (std::size_t k = 0; k <= at.size(); ++k) {
+                const std::size_t to = k < at.size() ? at[k] : text.size();
+                PyList_SET_ITEM(out, Py_ssize_t(k), piece(word, text, from, to));
+                from = to;
+            }
             return list;
         });
     }
@@ -389,18 +392,6 @@ class PieceCache {
             hash ^= hash >> 29;
         }
         return hash;
-    }
-    // Calls `f(from, to)` for each piece [from, to) of the word `i` of
-    // `batch`.
-    template <class F>
-    static void forEachPiece(const Batch& batch, std::size_t i, F&& f) {
-        const std::span<const std::size_t> at = batch.breaksOf(i);
-        std::size_t from = 0;
-        for (const std::size_t to : at) {
-            f(from, to);
-            from = to;
-        }
-        f(from, batch.codePoints(i).size());
     }
     // A new reference to the piece [from, to) of `word`, whose code points
     // are `text`.

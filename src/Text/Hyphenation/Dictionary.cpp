@@ -345,12 +345,12 @@ struct LevelBuilder {
     }
 };
 
-// Marks the characters of the letters of a UTF-8 pattern read as bytes,
-// from body[at]; gives the bytes read.
-std::size_t markLetter(std::u32string_view body, std::size_t at, PatternLetters& letters) {
+// Marks the letter that starts at text[at] of a UTF-8 pattern read as
+// bytes; gives the bytes it takes.
+std::size_t markLetter(std::u32string_view text, std::size_t at, PatternLetters& letters) {
     unsigned char sequence[4];
-    const std::size_t length = std::min<std::size_t>(4, body.size() - at);
-    for (std::size_t k = 0; k < length; ++k) sequence[k] = static_cast<unsigned char>(body[at + k]);
+    const std::size_t length = std::min<std::size_t>(4, text.size() - at);
+    for (std::size_t k = 0; k < length; ++k) sequence[k] = static_cast<unsigned char>(text[at + k]);
     char32_t c;
     const std::size_t read = detail::decodeOne(sequence, length, 0, c);
     if (!isDigit(c) && c != U'.') letters.mark(c);
@@ -793,21 +793,17 @@ Dictionary readDictionaryFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Error("cannot read " + path);
     // A file of known size is read in one piece; what cannot tell its size
-    // (a pipe) is read to its end.
+    // (a pipe, where seeking fails) is read to its end.
+    std::filebuf& file = *in.rdbuf();
+    const std::streamoff size = file.pubseekoff(0, std::ios::end, std::ios::in);
+    file.pubseekpos(0, std::ios::in);
     std::string bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    in.clear();
-    in.seekg(0);
-    in.clear();
     if (size > 0) {
         bytes.resize(std::size_t(size));
-        in.read(bytes.data(), size);
-        bytes.resize(std::size_t(in.gcount()));
-        in.clear();
+        bytes.resize(std::size_t(file.sgetn(bytes.data(), size)));
     }
     std::ostringstream rest;
-    rest << in.rdbuf();
+    rest << &file;
     bytes += rest.view();
     return readDictionary(bytes);
 }
