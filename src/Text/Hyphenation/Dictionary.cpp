@@ -85,6 +85,15 @@ class DictionaryAlphabet {
     std::uint32_t size_ = 0;
 };
 
+/// The ASCII characters of a set, as bits.
+struct AsciiSet {
+    std::uint64_t bits[2] = {0, 0};
+    constexpr void add(char32_t c) { bits[c >> 6] |= std::uint64_t(1) << (c & 63); }
+    [[nodiscard]] constexpr bool meets(const AsciiSet& other) const noexcept {
+        return ((bits[0] & other.bits[0]) | (bits[1] & other.bits[1])) != 0;
+    }
+};
+
 /// One level: an automaton whose states are the prefixes of its patterns,
 /// held in a double array: the state that `s` reaches by a symbol sits at
 /// its base plus the symbol, where the slot's check is that symbol. Every
@@ -115,6 +124,8 @@ struct DictionaryLevel {
     static constexpr std::size_t kPad = 16;   // to a multiple of this
     bool changes = false;                     // whether a pattern changes the spelling
     std::vector<std::u32string> noHyphen;     // in characters
+    AsciiSet noHyphenFirst;                   // the ASCII characters that start an entry
+    bool noHyphenWide = false;                // whether another character starts one
 
     /// The state after `s` reads `symbol`.
     [[nodiscard]] std::uint32_t step(std::uint32_t s, std::uint16_t symbol) const noexcept {
@@ -784,8 +795,16 @@ Dictionary readDictionary(std::string_view bytes) {
     // A third level and more are not read.
     rep->first = buildLevel(levels[0], rep->alphabet.size());
     rep->second = buildLevel(levels[1], rep->alphabet.size());
-    for (const detail::DictionaryLevel* level : {&rep->first, &rep->second})
+    for (detail::DictionaryLevel* level : {&rep->first, &rep->second}) {
         rep->changes = rep->changes || level->changes;
+        for (const std::u32string& entry : level->noHyphen) {
+            if (entry.empty()) continue;
+            if (entry[0] < 0x80)
+                level->noHyphenFirst.add(entry[0]);
+            else
+                level->noHyphenWide = true;
+        }
+    }
     return DictionaryAccess::make(std::move(rep));
 }
 
@@ -817,84 +836,155 @@ struct Boundary {
     std::uint8_t score = 0;
 };
 
-// A word as the automata read it: symbols, the characters, or for a UTF-8
-// dictionary their bytes, as libhyphen reads them.
-struct WordSymbols {
+struct Cut {
+    std::size_t position;  // characters in front
+    const DictionaryPattern* change;
+    std::size_t changeStart;
+};
+
+// The separators next to which libhyphen's own first level breaks.
+bool isSeparator(char32_t c) { return c == U'-' || c == U'\'' || c == 0x2013 || c == 0x2019; }
+
+// What a word needs on its way through the levels, kept by the thread from
+// word to word, so that nothing is allocated once it has grown.
+struct Scratch {
+    // The word: its characters, and per character and the end its first
+    // byte in the caller's text.
+    std::vector<char32_t> word;
+    std::vector<std::uint32_t> byteAt;
+    std::size_t n = 0;
+    detail::AsciiSet ascii;  // the word's ASCII characters
+    bool nonAscii = false;   // whether it has others
+    // The word as the levels read it: symbols (the characters, or for a
+    // UTF-8 dictionary their bytes, as libhyphen reads them).
     std::vector<std::uint16_t> symbols;
     std::vector<std::uint32_t> start;   // per character and the end: its first symbol
     std::vector<std::uint32_t> charOf;  // per symbol and the end: its character
-    bool oneEach = true;                // one symbol per character
-
-    void read(const detail::DictionaryRep& d, std::u32string_view word) {
-        const std::size_t n = word.size();
-        const std::size_t most = d.utf8 ? 4 * n : n;
-        if (symbols.size() < most + 1) {
-            symbols.resize(most + 1);
-            charOf.resize(most + 1);
-        }
-        if (start.size() < n + 1) start.resize(n + 1);
-        std::size_t m = 0;
-        for (std::size_t k = 0; k < n; ++k) {
-            start[k] = std::uint32_t(m);
-            const char32_t c = word[k];
-            if (d.utf8 && c >= 0x80) {
-                const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-                std::uint32_t v = c;
-                for (std::size_t i = length; i-- > 1;) {
-                    symbols[m + i] = d.alphabet(0x80 | (v & 0x3F));
-                    charOf[m + i] = std::uint32_t(k);
-                    v >>= 6;
-                }
-                symbols[m] = d.alphabet((length == 2 ? 0xC0 : length == 3 ? 0xE0 : 0xF0) | v);
-                charOf[m] = std::uint32_t(k);
-                m += length;
-            } else {
-                symbols[m] = d.alphabet(c);
-                charOf[m++] = std::uint32_t(k);
-            }
-        }
-        start[n] = std::uint32_t(m);
-        charOf[m] = std::uint32_t(n);
-        oneEach = m == n;
-    }
-};
-
-// The automaton of `level` over the characters [from, to) of a word, framed
-// with dots: the boundary before character j is `out[j]`.
-void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, const WordSymbols& w,
-              std::size_t from, std::size_t to, Boundary* out) {
-    const std::size_t s0 = w.start[from];
-    const std::size_t m = w.start[to] - s0;
-    const std::uint16_t* symbols = w.symbols.data() + s0;
-    const std::uint32_t* charOf = w.charOf.data() + s0;
-    // Per framed boundary b (before framed symbol b: 0 is the leading dot,
-    // 1..m the symbols, m + 1 the closing dot): its score, and the change
-    // that set it, which holds where no later pattern raised it.
+    // The last run of a level, per framed boundary (before framed symbol b:
+    // 0 is the leading dot, then the symbols, then the closing dot): its
+    // score, and the change that set it, which holds where no later
+    // pattern raised it.
     struct Change {
         const DictionaryPattern* pattern;
         std::uint32_t start;
         std::uint8_t score;
     };
-    thread_local std::vector<std::uint8_t> scoreBuffer;
-    thread_local std::vector<Change> changeBuffer;
-    if (scoreBuffer.size() < m + 3 + DictionaryLevel::kPad) {
-        scoreBuffer.resize(m + 3 + DictionaryLevel::kPad);
-        changeBuffer.resize(m + 3);
+    std::vector<std::uint8_t> scores;
+    std::vector<Change> changes;
+    struct Hit {
+        std::uint32_t at, head;
+    };
+    std::vector<Hit> hits;
+    std::size_t runStart = 0;  // the first symbol of the run's part
+    bool runChanges = false;   // whether the run's level has changes
+    // The cutting.
+    std::vector<Boundary> first;  // of the first level, where it divides the word
+    std::vector<std::size_t> bounds, edges;
+    std::vector<std::pair<std::size_t, std::size_t>> parts;
+    std::vector<Cut> cuts;
+
+    template <class T>
+    static void atLeast(std::vector<T>& v, std::size_t n) {
+        if (v.size() < n) v.resize(std::max(n, 2 * v.size()));
     }
-    std::uint8_t* scores = scoreBuffer.data();
-    Change* changes = changeBuffer.data();
-    std::memset(scores, 0, m + 3);
-    if (level.changes) std::fill(changes, changes + m + 3, Change{nullptr, 0, 0});
+
+    // Reads the UTF-8 `text`.
+    void read(const detail::DictionaryRep& d, std::string_view text) {
+        const std::size_t size = text.size();
+        atLeast(word, size);
+        atLeast(byteAt, size + 1);
+        atLeast(start, size + 1);
+        // A byte gives at most three symbols (U+FFFD where it is no UTF-8).
+        atLeast(symbols, 3 * size + 1);
+        atLeast(charOf, 3 * size + 1);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        ascii = {};
+        nonAscii = false;
+        std::size_t k = 0, m = 0;
+        for (std::size_t b = 0; b < size; ++k) {
+            byteAt[k] = std::uint32_t(b);
+            start[k] = std::uint32_t(m);
+            char32_t c = bytes[b];
+            if (c < 0x80) {
+                ++b;
+                ascii.add(c);
+                symbols[m] = d.alphabet(c);
+                charOf[m++] = std::uint32_t(k);
+            } else {
+                b += detail::decodeOne(bytes, size, b, c);
+                nonAscii = true;
+                if (d.utf8) {
+                    const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+                    std::uint32_t v = c;
+                    for (std::size_t i = length; i-- > 1;) {
+                        symbols[m + i] = d.alphabet(0x80 | (v & 0x3F));
+                        charOf[m + i] = std::uint32_t(k);
+                        v >>= 6;
+                    }
+                    symbols[m] = d.alphabet((length == 2 ? 0xC0 : length == 3 ? 0xE0 : 0xF0) | v);
+                    charOf[m] = std::uint32_t(k);
+                    m += length;
+                } else {
+                    symbols[m] = d.alphabet(c);
+                    charOf[m++] = std::uint32_t(k);
+                }
+            }
+            word[k] = c;
+        }
+        n = k;
+        byteAt[n] = std::uint32_t(size);
+        start[n] = std::uint32_t(m);
+        charOf[m] = std::uint32_t(n);
+    }
+
+    [[nodiscard]] std::u32string_view characters() const noexcept { return {word.data(), n}; }
+
+    // The boundary before character j of the last run's part.
+    [[nodiscard]] Boundary at(std::size_t j) const noexcept {
+        const std::size_t b = start[j] - runStart + 1;
+        Boundary o;
+        o.score = scores[b];
+        if (runChanges && changes[b].score == o.score && o.score != 0) {
+            o.change = changes[b].pattern;
+            o.changeStart = changes[b].start;
+        }
+        return o;
+    }
+    // Its score alone.
+    [[nodiscard]] std::uint8_t scoreAt(std::size_t j) const noexcept {
+        return scores[start[j] - runStart + 1];
+    }
+};
+
+// Runs the patterns of `level` over the characters [from, to) of the word
+// in `w`, framed with dots, as libhyphen's automaton applies them; `w.at`
+// and `w.scoreAt` then give the boundaries.
+void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, Scratch& w,
+              std::size_t from, std::size_t to) {
+    const std::size_t s0 = w.start[from];
+    const std::size_t m = w.start[to] - s0;
+    const std::uint16_t* symbols = w.symbols.data() + s0;
+    const std::uint32_t* charOf = w.charOf.data() + s0;
+    w.runStart = s0;
+    w.runChanges = level.changes;
+    // Room for a pattern's padded scores past the closing dot, and cleared
+    // a block at a time.
+    constexpr std::size_t kPad = DictionaryLevel::kPad;
+    Scratch::atLeast(w.scores, m + 3 + 2 * kPad);
+    Scratch::atLeast(w.hits, m + 2);
+    std::uint8_t* scores = w.scores.data();
+    for (std::size_t k = 0; k < m + 3; k += kPad) std::memset(scores + k, 0, kPad);
+    Scratch::Change* changes = nullptr;
+    if (level.changes) {
+        Scratch::atLeast(w.changes, m + 3);
+        changes = w.changes.data();
+        std::fill(changes, changes + m + 3, Scratch::Change{nullptr, 0, 0});
+    }
     const std::uint8_t* pool = level.scores.data();
     // The walk first, noting where a state with a pattern is reached
     // (without a branch: most states have none, and which do is hard to
     // guess); then the patterns, in the same order.
-    struct Hit {
-        std::uint32_t at, head;
-    };
-    thread_local std::vector<Hit> hitBuffer;
-    if (hitBuffer.size() < m + 2) hitBuffer.resize(m + 2);
-    Hit* hits = hitBuffer.data();
+    Scratch::Hit* hits = w.hits.data();
     std::size_t count = 0;
     std::uint32_t s = 0;
     for (std::size_t i = 0; i <= m + 1; ++i) {
@@ -903,7 +993,7 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, cons
         hits[count] = {std::uint32_t(i), h};
         count += h != 0 ? 1 : 0;
     }
-    for (const Hit* hit = hits; hit != hits + count; ++hit) {
+    for (const Scratch::Hit* hit = hits; hit != hits + count; ++hit) {
         const std::size_t i = hit->at;
         const DictionaryLevel::Head& head = level.heads[hit->head];
         // The pattern's letters end at framed index i.
@@ -932,37 +1022,15 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, cons
             }
         }
     }
-    // A character's boundary is the one before its first symbol.
-    if (!level.changes && w.oneEach) {
-        for (std::size_t j = from; j <= to; ++j) out[j] = {nullptr, 0, scores[j - from + 1]};
-        return;
-    }
-    for (std::size_t j = from; j <= to; ++j) {
-        const std::size_t b = w.start[j] - s0 + 1;
-        Boundary& o = out[j];
-        o.score = scores[b];
-        o.change = nullptr;
-        if (level.changes && changes[b].score == o.score && o.score != 0) {
-            o.change = changes[b].pattern;
-            o.changeStart = changes[b].start;
-        }
-    }
 }
 
-struct Cut {
-    std::size_t position;  // characters in front
-    const DictionaryPattern* change;
-    std::size_t changeStart;
-};
-
-// The breaks of `word` in characters, in a buffer of the thread's that the
-// next call reuses.
-const std::vector<Cut>& cutsOf(const detail::DictionaryRep& d, std::u32string_view word,
-                               const DictionaryMinimums& m) {
+// The breaks of the word in `w`, in characters, into `w.cuts`.
+void cutsOf(const detail::DictionaryRep& d, Scratch& w, const DictionaryMinimums& m) {
+    const std::u32string_view word = w.characters();
     const std::size_t n = word.size();
-    thread_local std::vector<Cut> cuts;
+    std::vector<Cut>& cuts = w.cuts;
     cuts.clear();
-    if (n == 0) return cuts;
+    if (n == 0) return;
     const auto pick = [](int given, int own, int fallback) {
         return given > 0 ? given : own > 0 ? own : fallback;
     };
@@ -978,70 +1046,58 @@ const std::vector<Cut>& cutsOf(const detail::DictionaryRep& d, std::u32string_vi
 
     // The first level: the compound boundaries. Each part between them is
     // read by the first level again, as a word of its own, until no part
-    // divides further.
-    // Buffers reused from word to word.
-    // Buffers reused from word to word; `first` holds the boundaries of the
-    // first level where they divide the word, `scratch` and `all` whatever
-    // the levels last wrote over each part.
-    thread_local std::vector<Boundary> first, scratch, all;
-    thread_local std::vector<std::size_t> bounds, edges;  // bounds: of the first level
-    thread_local std::vector<std::pair<std::size_t, std::size_t>> parts;
-    thread_local WordSymbols symbols;
-    symbols.read(d, word);
-    if (first.size() < n + 1) {
-        first.resize(n + 1);
-        scratch.resize(n + 1);
-        all.resize(n + 1);
-    }
+    // divides further. `first` holds its boundaries where they divide the
+    // word.
+    Scratch::atLeast(w.first, n + 1);
+    std::vector<Boundary>& first = w.first;
+    std::vector<std::size_t>& bounds = w.bounds;
+    std::vector<std::pair<std::size_t, std::size_t>>& parts = w.parts;
     bounds.clear();
-    {
-        parts.assign(1, {0, n});
-        // The first level that libhyphen makes for a file without one
-        // breaks only next to its separators.
-        if (d.defaultFirstLevel && std::none_of(word.begin(), word.end(), [](char32_t c) {
-                return c == U'-' || c == U'\'' || c == 0x2013 || c == 0x2019;
-            }))
-            parts.clear();
-        while (!parts.empty()) {
-            const auto [from, to] = parts.back();
-            parts.pop_back();
-            // A part too short for the compound minimums on both sides
-            // divides no further.
-            if ((from != 0 || to != n) &&
-                to - from < (from == 0 ? dlh : dclh) + (to == n ? drh : dcrh))
-                continue;
-            runLevel(d, d.first, symbols, from, to, scratch.data());
-            std::size_t start = from;
-            for (std::size_t j = from + 1; j < to; ++j) {
-                if (scratch[j].score % 2 == 0) continue;
-                // Inside a part, the compound minimums hold.
-                if (from != 0 || to != n) {
-                    const std::size_t left = from == 0 ? dlh : dclh;
-                    const std::size_t right = to == n ? drh : dcrh;
-                    if (j - from < left || to - j < right) continue;
-                }
-                first[j] = scratch[j];
-                bounds.push_back(j);
-                parts.emplace_back(start, j);
-                start = j;
-            }
-            if (start != from) parts.emplace_back(start, to);
+    parts.assign(1, {0, n});
+    // The first level that libhyphen makes for a file without one breaks
+    // only next to its separators.
+    constexpr detail::AsciiSet kSeparators = [] {
+        detail::AsciiSet set;
+        set.add(U'-');
+        set.add(U'\'');
+        return set;
+    }();
+    if (d.defaultFirstLevel && !w.ascii.meets(kSeparators) &&
+        (!w.nonAscii || std::none_of(word.begin(), word.end(), isSeparator)))
+        parts.clear();
+    while (!parts.empty()) {
+        const auto [from, to] = parts.back();
+        parts.pop_back();
+        // A part too short for the compound minimums on both sides divides
+        // no further.
+        const bool whole = from == 0 && to == n;
+        const std::size_t left = from == 0 ? dlh : dclh;
+        const std::size_t right = to == n ? drh : dcrh;
+        if (!whole && to - from < left + right) continue;
+        runLevel(d, d.first, w, from, to);
+        std::size_t start = from;
+        for (std::size_t j = from + 1; j < to; ++j) {
+            if (w.scoreAt(j) % 2 == 0) continue;
+            // Inside a part, the compound minimums hold.
+            if (!whole && (j - from < left || to - j < right)) continue;
+            first[j] = w.at(j);
+            bounds.push_back(j);
+            parts.emplace_back(start, j);
+            start = j;
         }
-        std::sort(bounds.begin(), bounds.end());
+        if (start != from) parts.emplace_back(start, to);
     }
+    std::sort(bounds.begin(), bounds.end());
 
     // Digits that start the word do not count for the left minimum.
     std::size_t leadingDigits = 0;
-    while (leadingDigits < n && word[leadingDigits] >= U'0' && word[leadingDigits] <= U'9')
-        ++leadingDigits;
+    while (leadingDigits < n && isDigit(word[leadingDigits])) ++leadingDigits;
     const auto leftOf = [&](std::size_t from, std::size_t count) {
         return from == 0 ? (count > leadingDigits ? count - leadingDigits : 0) : count;
     };
     // Nor do digits that end it for the right minimum.
     std::size_t trailingDigits = 0;
-    while (trailingDigits < n && word[n - 1 - trailingDigits] >= U'0' &&
-           word[n - 1 - trailingDigits] <= U'9')
-        ++trailingDigits;
+    while (trailingDigits < n && isDigit(word[n - 1 - trailingDigits])) ++trailingDigits;
     const auto rightOf = [&](std::size_t to, std::size_t count) {
         return to == n ? (count > trailingDigits ? count - trailingDigits : 0) : count;
     };
@@ -1058,35 +1114,36 @@ const std::vector<Cut>& cutsOf(const detail::DictionaryRep& d, std::u32string_vi
         return true;
     };
     const bool oneByteFirst = !d.utf8 || word[0] < 0x80;
+    // The symbols of the characters [from, to): their bytes in the
+    // dictionary's charset.
     const auto bytesBetween = [&](std::size_t from, std::size_t to) {
-        if (!d.utf8) return to - from;
-        std::size_t bytes = 0;
-        for (std::size_t k = from; k < to; ++k)
-            bytes += word[k] < 0x80 ? 1 : word[k] < 0x800 ? 2 : word[k] < 0x10000 ? 3 : 4;
-        return bytes;
+        return std::size_t(w.start[to] - w.start[from]);
     };
+    bool changed = false;  // whether a cut changes the spelling
     if (bounds.empty()) {
-        runLevel(d, d.second, symbols, 0, n, all.data());
+        runLevel(d, d.second, w, 0, n);
         for (std::size_t j = 1; j < n; ++j) {
-            const Boundary& b = all[j];
-            if (b.score % 2 == 0) continue;
+            if (w.scoreAt(j) % 2 == 0) continue;
+            const Boundary b = w.at(j);
             if (!minimumsAllow(j, b, 0, n, lh, rh, oneByteFirst)) continue;
             cuts.push_back({j, b.change, b.changeStart});
+            changed |= b.change != nullptr;
         }
     } else {
         // Each part between compound boundaries on its own; a part's right
         // end keeps two characters at least.
+        std::vector<std::size_t>& edges = w.edges;
         edges.assign(1, 0);
         edges.insert(edges.end(), bounds.begin(), bounds.end());
         edges.push_back(n);
         for (std::size_t k = 0; k + 1 < edges.size(); ++k) {
             const std::size_t from = edges[k], to = edges[k + 1];
-            runLevel(d, d.second, symbols, from, to, all.data());
+            runLevel(d, d.second, w, from, to);
             const std::size_t left = from == 0 ? lh : clh;
             const std::size_t right = to == n ? rh : crh;
             for (std::size_t j = from + 1; j < to; ++j) {
-                const Boundary& b = all[j];
-                if (b.score % 2 == 0) continue;
+                if (w.scoreAt(j) % 2 == 0) continue;
+                const Boundary b = w.at(j);
                 if (!minimumsAllow(j, b, from, to, left, right, !d.utf8 || word[from] < 0x80))
                     continue;
                 // And the word's own minimums hold at its ends.
@@ -1095,74 +1152,58 @@ const std::vector<Cut>& cutsOf(const detail::DictionaryRep& d, std::u32string_vi
                 // at its right end.
                 if (bytesBetween(j, to) < 2) continue;
                 cuts.push_back({j, b.change, b.changeStart});
+                changed |= b.change != nullptr;
             }
             // The compound boundary itself, within the word's minimums.
             if (to < n && !d.defaultFirstLevel && first[to].score % 2 == 1 &&
-                minimumsAllow(to, first[to], 0, n, lh, rh, false))
+                minimumsAllow(to, first[to], 0, n, lh, rh, false)) {
                 cuts.push_back({to, first[to].change, first[to].changeStart});
+                changed |= first[to].change != nullptr;
+            }
         }
     }
-    // No break next to an entry of the first level's NOHYPHEN (of those in
-    // the word: most words have none).
-    thread_local std::vector<std::u32string_view> present;
-    present.clear();
-    for (std::u32string_view s : d.first.noHyphen)
-        if (!s.empty() && word.find(s) != std::u32string_view::npos) present.push_back(s);
-    if (!present.empty())
+    // The cuts are in order. No break next to an entry of the first
+    // level's NOHYPHEN (of those in the word: most words have none).
+    if (w.ascii.meets(d.first.noHyphenFirst) || (w.nonAscii && d.first.noHyphenWide)) {
+        for (std::u32string_view s : d.first.noHyphen) {
+            if (s.empty() || word.find(s) == std::u32string_view::npos) continue;
+            std::erase_if(cuts, [&](const Cut& c) {
+                return (c.position >= s.size() &&
+                        word.substr(c.position - s.size(), s.size()) == s) ||
+                       word.substr(c.position, s.size()) == s;
+            });
+        }
+    }
+    // A change covers its characters: no other break inside them.
+    if (changed) {
+        std::size_t covered = 0;
         std::erase_if(cuts, [&](const Cut& c) {
-            for (std::u32string_view s : present) {
-                if (c.position >= s.size() && word.substr(c.position - s.size(), s.size()) == s)
-                    return true;
-                if (word.substr(c.position, s.size()) == s) return true;
-            }
+            if (c.position < covered) return true;
+            if (c.change != nullptr) covered = c.changeStart + c.change->cut;
             return false;
         });
-    std::sort(cuts.begin(), cuts.end(),
-              [](const Cut& a, const Cut& b) { return a.position < b.position; });
-    // A change covers its characters: no other break inside them.
-    std::size_t covered = 0;
-    std::erase_if(cuts, [&](const Cut& c) {
-        if (c.position < covered) return true;
-        if (c.change != nullptr) covered = c.changeStart + c.change->cut;
-        return false;
-    });
-    return cuts;
+    }
 }
 
 }  // namespace
 
 void dictionaryBreaks(const Dictionary& d, std::string_view word, std::vector<DictionaryBreak>& out,
                       const DictionaryMinimums& minimums) {
-    thread_local std::u32string w;
-    thread_local std::vector<std::size_t> at;  // byte offset of each character
-    // At most one character per byte: written in place, then cut to size.
-    w.resize(word.size());
-    at.resize(word.size() + 1);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(word.data());
-    std::size_t n = 0;
-    for (std::size_t b = 0; b < word.size(); ++n) {
-        at[n] = b;
-        char32_t c = bytes[b];
-        if (c < 0x80)
-            ++b;
-        else
-            b += detail::decodeOne(bytes, word.size(), b, c);
-        w[n] = c;
-    }
-    w.resize(n);
-    at[n] = word.size();
-    const std::vector<Cut>& cuts = cutsOf(d.rep(), w, minimums);
+    thread_local Scratch scratch;
+    Scratch& w = scratch;
+    w.read(d.rep(), word);
+    cutsOf(d.rep(), w, minimums);
     // Elements already there are written over, so that their strings keep
     // their room.
-    out.resize(cuts.size());
-    for (std::size_t k = 0; k < cuts.size(); ++k) {
-        const Cut& c = cuts[k];
+    out.resize(w.cuts.size());
+    for (std::size_t k = 0; k < w.cuts.size(); ++k) {
+        const Cut& c = w.cuts[k];
         DictionaryBreak& b = out[k];
-        b.position = at[c.position];
+        b.position = w.byteAt[c.position];
         if (c.change != nullptr) {
-            const std::size_t end = std::min(c.changeStart + c.change->cut, w.size());
-            b.changeStart = at[c.changeStart];
-            b.changeLength = at[end] - at[c.changeStart];
+            const std::size_t end = std::min(c.changeStart + c.change->cut, w.n);
+            b.changeStart = w.byteAt[c.changeStart];
+            b.changeLength = w.byteAt[end] - w.byteAt[c.changeStart];
             b.before = textOf(c.change->before, d.rep().utf8);
             b.after = textOf(c.change->after, d.rep().utf8);
         } else {
