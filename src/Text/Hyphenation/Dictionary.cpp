@@ -49,6 +49,8 @@ class DictionaryAlphabet {
         if (c < 0x100) return low_[c];
         return c < 0x110000 ? pages_[pageOf_[c >> 8]][c & 0xFF] : 0;
     }
+    /// The number of `c`, below U+0100.
+    [[nodiscard]] std::uint16_t low(unsigned c) const noexcept { return low_[c]; }
     /// The number of `c`, given it on first sight.
     std::uint16_t add(char32_t c) {
         if (c < 0x100 && low_[c] != 0) return low_[c];
@@ -85,15 +87,6 @@ class DictionaryAlphabet {
     std::uint32_t size_ = 0;
 };
 
-/// The ASCII characters of a set, as bits.
-struct AsciiSet {
-    std::uint64_t bits[2] = {0, 0};
-    constexpr void add(char32_t c) { bits[c >> 6] |= std::uint64_t(1) << (c & 63); }
-    [[nodiscard]] constexpr bool meets(const AsciiSet& other) const noexcept {
-        return ((bits[0] & other.bits[0]) | (bits[1] & other.bits[1])) != 0;
-    }
-};
-
 /// One level: an automaton whose states are the prefixes of its patterns,
 /// held in a double array: the state that `s` reaches by a symbol sits at
 /// its base plus the symbol, where the slot's check is that symbol. Every
@@ -124,8 +117,7 @@ struct DictionaryLevel {
     static constexpr std::size_t kPad = 16;   // to a multiple of this
     bool changes = false;                     // whether a pattern changes the spelling
     std::vector<std::u32string> noHyphen;     // in characters
-    AsciiSet noHyphenFirst;                   // the ASCII characters that start an entry
-    bool noHyphenWide = false;                // whether another character starts one
+    bool noHyphenWide = false;                // whether an entry starts above ASCII
 
     /// The state after `s` reads `symbol`.
     [[nodiscard]] std::uint32_t step(std::uint32_t s, std::uint16_t symbol) const noexcept {
@@ -147,6 +139,11 @@ struct DictionaryRep {
     bool defaultFirstLevel = false;
     DictionaryAlphabet alphabet;
     std::uint16_t dot = 0;  // the symbol of "."
+    /// Per ASCII character, what a word that has it must look into.
+    static constexpr std::uint8_t kSeparator = 1;  // libhyphen's own first level breaks next to it
+    static constexpr std::uint8_t kNoHyphen =
+        2;  // an entry of the first level's NOHYPHEN starts with it
+    std::array<std::uint8_t, 128> marks{};
     DictionaryLevel first, second;
     std::u32string letters;  // every letter of the patterns, ascending
 };
@@ -795,16 +792,18 @@ Dictionary readDictionary(std::string_view bytes) {
     // A third level and more are not read.
     rep->first = buildLevel(levels[0], rep->alphabet.size());
     rep->second = buildLevel(levels[1], rep->alphabet.size());
-    for (detail::DictionaryLevel* level : {&rep->first, &rep->second}) {
+    for (const detail::DictionaryLevel* level : {&rep->first, &rep->second})
         rep->changes = rep->changes || level->changes;
-        for (const std::u32string& entry : level->noHyphen) {
-            if (entry.empty()) continue;
-            if (entry[0] < 0x80)
-                level->noHyphenFirst.add(entry[0]);
-            else
-                level->noHyphenWide = true;
-        }
+    // Only the first level's NOHYPHEN counts.
+    for (const std::u32string& entry : rep->first.noHyphen) {
+        if (entry.empty()) continue;
+        if (entry[0] < 0x80)
+            rep->marks[entry[0]] |= detail::DictionaryRep::kNoHyphen;
+        else
+            rep->first.noHyphenWide = true;
     }
+    rep->marks[U'-'] |= detail::DictionaryRep::kSeparator;
+    rep->marks[U'\''] |= detail::DictionaryRep::kSeparator;
     return DictionaryAccess::make(std::move(rep));
 }
 
@@ -853,8 +852,8 @@ struct Scratch {
     std::vector<char32_t> word;
     std::vector<std::uint32_t> byteAt;
     std::size_t n = 0;
-    detail::AsciiSet ascii;  // the word's ASCII characters
-    bool nonAscii = false;   // whether it has others
+    std::uint8_t marks = 0;  // the marks of its ASCII characters, together
+    bool nonAscii = false;   // whether it has other characters
     // The word as the levels read it: symbols (the characters, or for a
     // UTF-8 dictionary their bytes, as libhyphen reads them).
     std::vector<std::uint16_t> symbols;
@@ -898,43 +897,56 @@ struct Scratch {
         atLeast(symbols, 3 * size + 1);
         atLeast(charOf, 3 * size + 1);
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-        ascii = {};
-        nonAscii = false;
+        // Through pointers of its own, which the stores do not reload.
+        char32_t* characters = word.data();
+        std::uint32_t* byteOf = byteAt.data();
+        std::uint32_t* startOf = start.data();
+        std::uint16_t* symbolOf = symbols.data();
+        std::uint32_t* characterOf = charOf.data();
+        const std::uint8_t* markOf = d.marks.data();
+        std::uint8_t marked = 0;
+        bool wide = false;
         std::size_t k = 0, m = 0;
         for (std::size_t b = 0; b < size; ++k) {
-            byteAt[k] = std::uint32_t(b);
-            start[k] = std::uint32_t(m);
-            char32_t c = bytes[b];
-            if (c < 0x80) {
-                ++b;
-                ascii.add(c);
-                symbols[m] = d.alphabet(c);
-                charOf[m++] = std::uint32_t(k);
-            } else {
-                b += detail::decodeOne(bytes, size, b, c);
-                nonAscii = true;
-                if (d.utf8) {
-                    const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-                    std::uint32_t v = c;
-                    for (std::size_t i = length; i-- > 1;) {
-                        symbols[m + i] = d.alphabet(0x80 | (v & 0x3F));
-                        charOf[m + i] = std::uint32_t(k);
-                        v >>= 6;
-                    }
-                    symbols[m] = d.alphabet((length == 2 ? 0xC0 : length == 3 ? 0xE0 : 0xF0) | v);
-                    charOf[m] = std::uint32_t(k);
-                    m += length;
-                } else {
-                    symbols[m] = d.alphabet(c);
-                    charOf[m++] = std::uint32_t(k);
-                }
+            // A run of ASCII: a symbol per character.
+            for (; b < size && bytes[b] < 0x80; ++b, ++k, ++m) {
+                const unsigned char c = bytes[b];
+                marked |= markOf[c];
+                characters[k] = c;
+                byteOf[k] = std::uint32_t(b);
+                startOf[k] = std::uint32_t(m);
+                symbolOf[m] = d.alphabet.low(c);
+                characterOf[m] = std::uint32_t(k);
             }
-            word[k] = c;
+            if (b == size) break;
+            byteOf[k] = std::uint32_t(b);
+            startOf[k] = std::uint32_t(m);
+            char32_t c;
+            b += detail::decodeOne(bytes, size, b, c);
+            wide = true;
+            if (d.utf8) {
+                const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+                std::uint32_t v = c;
+                for (std::size_t i = length; i-- > 1;) {
+                    symbolOf[m + i] = d.alphabet.low(0x80 | (v & 0x3F));
+                    characterOf[m + i] = std::uint32_t(k);
+                    v >>= 6;
+                }
+                symbolOf[m] = d.alphabet.low((length == 2 ? 0xC0 : length == 3 ? 0xE0 : 0xF0) | v);
+                characterOf[m] = std::uint32_t(k);
+                m += length;
+            } else {
+                symbolOf[m] = d.alphabet(c);
+                characterOf[m++] = std::uint32_t(k);
+            }
+            characters[k] = c;
         }
         n = k;
-        byteAt[n] = std::uint32_t(size);
-        start[n] = std::uint32_t(m);
-        charOf[m] = std::uint32_t(n);
+        marks = marked;
+        nonAscii = wide;
+        byteOf[n] = std::uint32_t(size);
+        startOf[n] = std::uint32_t(m);
+        characterOf[m] = std::uint32_t(n);
     }
 
     [[nodiscard]] std::u32string_view characters() const noexcept { return {word.data(), n}; }
@@ -980,7 +992,11 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, Scra
         changes = w.changes.data();
         std::fill(changes, changes + m + 3, Scratch::Change{nullptr, 0, 0});
     }
+    // Through pointers of their own, which the stores of scores do not
+    // reload.
     const std::uint8_t* pool = level.scores.data();
+    const DictionaryLevel::Head* heads = level.heads.data();
+    const DictionaryPattern* patterns = level.patterns.data();
     // The walk first, noting where a state with a pattern is reached
     // (without a branch: most states have none, and which do is hard to
     // guess); then the patterns, in the same order.
@@ -995,7 +1011,7 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, Scra
     }
     for (const Scratch::Hit* hit = hits; hit != hits + count; ++hit) {
         const std::size_t i = hit->at;
-        const DictionaryLevel::Head& head = level.heads[hit->head];
+        const DictionaryLevel::Head& head = heads[hit->head];
         // The pattern's letters end at framed index i.
         const std::size_t firstFramed = i + 1 - head.letters;
         const std::uint8_t* ps = pool + head.scores;
@@ -1003,7 +1019,7 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, Scra
             detail::raiseBytes16(scores + firstFramed, ps, head.letters + 1);
             continue;
         }
-        const DictionaryPattern& p = level.patterns[head.change];
+        const DictionaryPattern& p = patterns[head.change];
         for (std::size_t k = 0; k <= head.letters; ++k) {
             const std::size_t b = firstFramed + k;
             const std::uint8_t score = ps[k];
@@ -1056,13 +1072,7 @@ void cutsOf(const detail::DictionaryRep& d, Scratch& w, const DictionaryMinimums
     parts.assign(1, {0, n});
     // The first level that libhyphen makes for a file without one breaks
     // only next to its separators.
-    constexpr detail::AsciiSet kSeparators = [] {
-        detail::AsciiSet set;
-        set.add(U'-');
-        set.add(U'\'');
-        return set;
-    }();
-    if (d.defaultFirstLevel && !w.ascii.meets(kSeparators) &&
+    if (d.defaultFirstLevel && (w.marks & detail::DictionaryRep::kSeparator) == 0 &&
         (!w.nonAscii || std::none_of(word.begin(), word.end(), isSeparator)))
         parts.clear();
     while (!parts.empty()) {
@@ -1164,7 +1174,7 @@ void cutsOf(const detail::DictionaryRep& d, Scratch& w, const DictionaryMinimums
     }
     // The cuts are in order. No break next to an entry of the first
     // level's NOHYPHEN (of those in the word: most words have none).
-    if (w.ascii.meets(d.first.noHyphenFirst) || (w.nonAscii && d.first.noHyphenWide)) {
+    if ((w.marks & detail::DictionaryRep::kNoHyphen) != 0 || (w.nonAscii && d.first.noHyphenWide)) {
         for (std::u32string_view s : d.first.noHyphen) {
             if (s.empty() || word.find(s) == std::u32string_view::npos) continue;
             std::erase_if(cuts, [&](const Cut& c) {
