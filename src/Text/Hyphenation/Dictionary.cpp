@@ -24,6 +24,10 @@
 #include "Text/Hyphenation/detail/SimpleLowerCase.hpp"
 #include "Text/Hyphenation/detail/Text.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Text::Hyphenation {
 
 namespace detail {
@@ -855,7 +859,8 @@ struct Scratch {
     std::uint8_t marks = 0;  // the marks of its ASCII characters, together
     bool nonAscii = false;   // whether it has other characters
     // The word as the levels read it: symbols (the characters, or for a
-    // UTF-8 dictionary their bytes, as libhyphen reads them).
+    // UTF-8 dictionary their bytes, as libhyphen reads them), from
+    // symbols[1], with room for a dot on either side.
     std::vector<std::uint16_t> symbols;
     std::vector<std::uint32_t> start;   // per character and the end: its first symbol
     std::vector<std::uint32_t> charOf;  // per symbol and the end: its character
@@ -894,14 +899,14 @@ struct Scratch {
         atLeast(byteAt, size + 1);
         atLeast(start, size + 1);
         // A byte gives at most three symbols (U+FFFD where it is no UTF-8).
-        atLeast(symbols, 3 * size + 1);
+        atLeast(symbols, 3 * size + 2);
         atLeast(charOf, 3 * size + 1);
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
         // Through pointers of its own, which the stores do not reload.
         char32_t* characters = word.data();
         std::uint32_t* byteOf = byteAt.data();
         std::uint32_t* startOf = start.data();
-        std::uint16_t* symbolOf = symbols.data();
+        std::uint16_t* symbolOf = symbols.data() + 1;
         std::uint32_t* characterOf = charOf.data();
         const std::uint8_t* markOf = d.marks.data();
         std::uint8_t marked = 0;
@@ -966,6 +971,31 @@ struct Scratch {
     [[nodiscard]] std::uint8_t scoreAt(std::size_t j) const noexcept {
         return scores[start[j] - runStart + 1];
     }
+    // Calls f(j) for each character j in (from, to) of the last run's part
+    // whose boundary is odd, ascending. A part of fewer than 64 characters,
+    // a symbol each, has them as bits, without a branch per character.
+    template <class F>
+    void forEachOdd(std::size_t from, std::size_t to, F&& f) const {
+        const std::size_t count = to - from;
+        if (count < 64 && start[to] - start[from] == count) {
+            // Framed boundary b is before character from + b - 1.
+            const std::uint8_t* v = scores.data() + 1;
+            std::uint64_t bits = 0;
+#if defined(__SSE2__)
+            for (std::size_t k = 0; k < count; k += 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
+                bits |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_slli_epi16(x, 7)))) << k;
+            }
+#else
+            for (std::size_t k = 0; k < count; ++k) bits |= std::uint64_t(v[k] & 1U) << k;
+#endif
+            bits &= ((std::uint64_t(1) << count) - 1) & ~std::uint64_t(1);
+            for (; bits != 0; bits &= bits - 1) f(from + std::size_t(std::countr_zero(bits)));
+            return;
+        }
+        for (std::size_t j = from + 1; j < to; ++j)
+            if (scoreAt(j) % 2 != 0) f(j);
+    }
 };
 
 // Runs the patterns of `level` over the characters [from, to) of the word
@@ -975,14 +1005,18 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, Scra
               std::size_t from, std::size_t to) {
     const std::size_t s0 = w.start[from];
     const std::size_t m = w.start[to] - s0;
-    const std::uint16_t* symbols = w.symbols.data() + s0;
     const std::uint32_t* charOf = w.charOf.data() + s0;
     w.runStart = s0;
+    // The part's symbols framed by dots, written over its neighbours (put
+    // back at the end).
+    std::uint16_t* framed = w.symbols.data() + s0;
+    const std::uint16_t before = framed[0], after = framed[m + 1];
+    framed[0] = framed[m + 1] = d.dot;
     w.runChanges = level.changes;
     // Room for a pattern's padded scores past the closing dot, and cleared
     // a block at a time.
     constexpr std::size_t kPad = DictionaryLevel::kPad;
-    Scratch::atLeast(w.scores, m + 3 + 2 * kPad);
+    Scratch::atLeast(w.scores, std::max<std::size_t>(m + 3, 64) + 2 * kPad);
     Scratch::atLeast(w.hits, m + 2);
     std::uint8_t* scores = w.scores.data();
     for (std::size_t k = 0; k < m + 3; k += kPad) std::memset(scores + k, 0, kPad);
@@ -1004,11 +1038,13 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, Scra
     std::size_t count = 0;
     std::uint32_t s = 0;
     for (std::size_t i = 0; i <= m + 1; ++i) {
-        s = level.step(s, (i == 0 || i == m + 1) ? d.dot : symbols[i - 1]);
+        s = level.step(s, framed[i]);
         const std::uint32_t h = level.slots[s].head;
         hits[count] = {std::uint32_t(i), h};
         count += h != 0 ? 1 : 0;
     }
+    framed[0] = before;
+    framed[m + 1] = after;
     for (const Scratch::Hit* hit = hits; hit != hits + count; ++hit) {
         const std::size_t i = hit->at;
         const DictionaryLevel::Head& head = heads[hit->head];
@@ -1086,15 +1122,14 @@ void cutsOf(const detail::DictionaryRep& d, Scratch& w, const DictionaryMinimums
         if (!whole && to - from < left + right) continue;
         runLevel(d, d.first, w, from, to);
         std::size_t start = from;
-        for (std::size_t j = from + 1; j < to; ++j) {
-            if (w.scoreAt(j) % 2 == 0) continue;
+        w.forEachOdd(from, to, [&](std::size_t j) {
             // Inside a part, the compound minimums hold.
-            if (!whole && (j - from < left || to - j < right)) continue;
+            if (!whole && (j - from < left || to - j < right)) return;
             first[j] = w.at(j);
             bounds.push_back(j);
             parts.emplace_back(start, j);
             start = j;
-        }
+        });
         if (start != from) parts.emplace_back(start, to);
     }
     std::sort(bounds.begin(), bounds.end());
@@ -1132,13 +1167,12 @@ void cutsOf(const detail::DictionaryRep& d, Scratch& w, const DictionaryMinimums
     bool changed = false;  // whether a cut changes the spelling
     if (bounds.empty()) {
         runLevel(d, d.second, w, 0, n);
-        for (std::size_t j = 1; j < n; ++j) {
-            if (w.scoreAt(j) % 2 == 0) continue;
+        w.forEachOdd(0, n, [&](std::size_t j) {
             const Boundary b = w.at(j);
-            if (!minimumsAllow(j, b, 0, n, lh, rh, oneByteFirst)) continue;
+            if (!minimumsAllow(j, b, 0, n, lh, rh, oneByteFirst)) return;
             cuts.push_back({j, b.change, b.changeStart});
             changed |= b.change != nullptr;
-        }
+        });
     } else {
         // Each part between compound boundaries on its own; a part's right
         // end keeps two characters at least.
@@ -1151,19 +1185,18 @@ void cutsOf(const detail::DictionaryRep& d, Scratch& w, const DictionaryMinimums
             runLevel(d, d.second, w, from, to);
             const std::size_t left = from == 0 ? lh : clh;
             const std::size_t right = to == n ? rh : crh;
-            for (std::size_t j = from + 1; j < to; ++j) {
-                if (w.scoreAt(j) % 2 == 0) continue;
+            const bool firstByteRule = !d.utf8 || word[from] < 0x80;
+            w.forEachOdd(from, to, [&](std::size_t j) {
                 const Boundary b = w.at(j);
-                if (!minimumsAllow(j, b, from, to, left, right, !d.utf8 || word[from] < 0x80))
-                    continue;
+                if (!minimumsAllow(j, b, from, to, left, right, firstByteRule)) return;
                 // And the word's own minimums hold at its ends.
-                if (!minimumsAllow(j, b, 0, n, lh, rh, oneByteFirst)) continue;
+                if (!minimumsAllow(j, b, 0, n, lh, rh, oneByteFirst)) return;
                 // A part also keeps two bytes (of the dictionary's charset)
                 // at its right end.
-                if (bytesBetween(j, to) < 2) continue;
+                if (bytesBetween(j, to) < 2) return;
                 cuts.push_back({j, b.change, b.changeStart});
                 changed |= b.change != nullptr;
-            }
+            });
             // The compound boundary itself, within the word's minimums.
             if (to < n && !d.defaultFirstLevel && first[to].score % 2 == 1 &&
                 minimumsAllow(to, first[to], 0, n, lh, rh, false)) {
