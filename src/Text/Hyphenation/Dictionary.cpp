@@ -121,7 +121,6 @@ struct DictionaryLevel {
     static constexpr std::size_t kPad = 16;   // to a multiple of this
     bool changes = false;                     // whether a pattern changes the spelling
     std::vector<std::u32string> noHyphen;     // in characters
-    bool noHyphenWide = false;                // whether an entry starts above ASCII
 
     /// The state after `s` reads `symbol`.
     [[nodiscard]] std::uint32_t step(std::uint32_t s, std::uint16_t symbol) const noexcept {
@@ -143,11 +142,14 @@ struct DictionaryRep {
     bool defaultFirstLevel = false;
     DictionaryAlphabet alphabet;
     std::uint16_t dot = 0;  // the symbol of "."
-    /// Per ASCII character, what a word that has it must look into.
-    static constexpr std::uint8_t kSeparator = 1;  // libhyphen's own first level breaks next to it
-    static constexpr std::uint8_t kNoHyphen =
-        2;  // an entry of the first level's NOHYPHEN starts with it
+    /// What a word that has a character must look into: libhyphen's own
+    /// first level breaks next to it, or an entry of the first level's
+    /// NOHYPHEN starts with it. Per ASCII character, and for the few others
+    /// that have marks, with the character.
+    static constexpr std::uint8_t kSeparator = 1;
+    static constexpr std::uint8_t kNoHyphen = 2;
     std::array<std::uint8_t, 128> marks{};
+    std::vector<std::pair<char32_t, std::uint8_t>> wideMarks;
     DictionaryLevel first, second;
     std::u32string letters;  // every letter of the patterns, ascending
 };
@@ -798,16 +800,23 @@ Dictionary readDictionary(std::string_view bytes) {
     rep->second = buildLevel(levels[1], rep->alphabet.size());
     for (const detail::DictionaryLevel* level : {&rep->first, &rep->second})
         rep->changes = rep->changes || level->changes;
+    const auto mark = [&](char32_t c, std::uint8_t bits) {
+        if (c < 0x80) {
+            rep->marks[c] |= bits;
+            return;
+        }
+        for (auto& [wide, its] : rep->wideMarks)
+            if (wide == c) {
+                its |= bits;
+                return;
+            }
+        rep->wideMarks.emplace_back(c, bits);
+    };
+    for (const char32_t c : {U'-', U'\'', U'\u2013', U'\u2019'})
+        mark(c, detail::DictionaryRep::kSeparator);
     // Only the first level's NOHYPHEN counts.
-    for (const std::u32string& entry : rep->first.noHyphen) {
-        if (entry.empty()) continue;
-        if (entry[0] < 0x80)
-            rep->marks[entry[0]] |= detail::DictionaryRep::kNoHyphen;
-        else
-            rep->first.noHyphenWide = true;
-    }
-    rep->marks[U'-'] |= detail::DictionaryRep::kSeparator;
-    rep->marks[U'\''] |= detail::DictionaryRep::kSeparator;
+    for (const std::u32string& entry : rep->first.noHyphen)
+        if (!entry.empty()) mark(entry[0], detail::DictionaryRep::kNoHyphen);
     return DictionaryAccess::make(std::move(rep));
 }
 
@@ -845,9 +854,6 @@ struct Cut {
     std::size_t changeStart;
 };
 
-// The separators next to which libhyphen's own first level breaks.
-bool isSeparator(char32_t c) { return c == U'-' || c == U'\'' || c == 0x2013 || c == 0x2019; }
-
 // What a word needs on its way through the levels, kept by the thread from
 // word to word, so that nothing is allocated once it has grown.
 struct Scratch {
@@ -856,14 +862,14 @@ struct Scratch {
     std::vector<char32_t> word;
     std::vector<std::uint32_t> byteAt;
     std::size_t n = 0;
-    std::uint8_t marks = 0;  // the marks of its ASCII characters, together
-    bool nonAscii = false;   // whether it has other characters
+    std::uint8_t marks = 0;  // the marks of its characters, together
     // The word as the levels read it: symbols (the characters, or for a
     // UTF-8 dictionary their bytes, as libhyphen reads them), from
     // symbols[1], with room for a dot on either side.
     std::vector<std::uint16_t> symbols;
     std::vector<std::uint32_t> start;   // per character and the end: its first symbol
     std::vector<std::uint32_t> charOf;  // per symbol and the end: its character
+    std::uint64_t starts = 0;           // for fewer than 64 symbols: those that start a character
     // The last run of a level, per framed boundary (before framed symbol b:
     // 0 is the leading dot, then the symbols, then the closing dot): its
     // score, and the change that set it, which holds where no later
@@ -929,6 +935,7 @@ struct Scratch {
             char32_t c;
             b += detail::decodeOne(bytes, size, b, c);
             wide = true;
+            for (const auto& [character, its] : d.wideMarks) marked |= c == character ? its : 0;
             if (d.utf8) {
                 const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
                 std::uint32_t v = c;
@@ -948,10 +955,16 @@ struct Scratch {
         }
         n = k;
         marks = marked;
-        nonAscii = wide;
         byteOf[n] = std::uint32_t(size);
         startOf[n] = std::uint32_t(m);
         characterOf[m] = std::uint32_t(n);
+        starts = 0;
+        if (m < 64) {
+            if (!wide)
+                starts = (std::uint64_t(1) << m) - 1;
+            else
+                for (std::size_t j = 0; j < n; ++j) starts |= std::uint64_t(1) << startOf[j];
+        }
     }
 
     [[nodiscard]] std::u32string_view characters() const noexcept { return {word.data(), n}; }
@@ -972,25 +985,28 @@ struct Scratch {
         return scores[start[j] - runStart + 1];
     }
     // Calls f(j) for each character j in (from, to) of the last run's part
-    // whose boundary is odd, ascending. A part of fewer than 64 characters,
-    // a symbol each, has them as bits, without a branch per character.
+    // whose boundary is odd, ascending. A word of fewer than 64 symbols has
+    // them as bits, without a branch per character.
     template <class F>
     void forEachOdd(std::size_t from, std::size_t to, F&& f) const {
-        const std::size_t count = to - from;
-        if (count < 64 && start[to] - start[from] == count) {
-            // Framed boundary b is before character from + b - 1.
+        if (start[n] < 64) {
+            // Bit p: the boundary before symbol p of the part, framed
+            // boundary p + 1.
+            const std::size_t s0 = start[from], m = start[to] - s0;
             const std::uint8_t* v = scores.data() + 1;
             std::uint64_t bits = 0;
 #if defined(__SSE2__)
-            for (std::size_t k = 0; k < count; k += 16) {
+            for (std::size_t k = 0; k < m; k += 16) {
                 const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + k));
                 bits |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_slli_epi16(x, 7)))) << k;
             }
 #else
-            for (std::size_t k = 0; k < count; ++k) bits |= std::uint64_t(v[k] & 1U) << k;
+            for (std::size_t k = 0; k < m; ++k) bits |= std::uint64_t(v[k] & 1U) << k;
 #endif
-            bits &= ((std::uint64_t(1) << count) - 1) & ~std::uint64_t(1);
-            for (; bits != 0; bits &= bits - 1) f(from + std::size_t(std::countr_zero(bits)));
+            // A character's boundary is the one before its first symbol.
+            bits &= (starts >> s0) & ((std::uint64_t(1) << m) - 1) & ~std::uint64_t(1);
+            for (; bits != 0; bits &= bits - 1)
+                f(std::size_t(charOf[s0 + std::size_t(std::countr_zero(bits))]));
             return;
         }
         for (std::size_t j = from + 1; j < to; ++j)
@@ -1108,9 +1124,7 @@ void cutsOf(const detail::DictionaryRep& d, Scratch& w, const DictionaryMinimums
     parts.assign(1, {0, n});
     // The first level that libhyphen makes for a file without one breaks
     // only next to its separators.
-    if (d.defaultFirstLevel && (w.marks & detail::DictionaryRep::kSeparator) == 0 &&
-        (!w.nonAscii || std::none_of(word.begin(), word.end(), isSeparator)))
-        parts.clear();
+    if (d.defaultFirstLevel && (w.marks & detail::DictionaryRep::kSeparator) == 0) parts.clear();
     while (!parts.empty()) {
         const auto [from, to] = parts.back();
         parts.pop_back();
@@ -1207,7 +1221,7 @@ void cutsOf(const detail::DictionaryRep& d, Scratch& w, const DictionaryMinimums
     }
     // The cuts are in order. No break next to an entry of the first
     // level's NOHYPHEN (of those in the word: most words have none).
-    if ((w.marks & detail::DictionaryRep::kNoHyphen) != 0 || (w.nonAscii && d.first.noHyphenWide)) {
+    if ((w.marks & detail::DictionaryRep::kNoHyphen) != 0) {
         for (std::u32string_view s : d.first.noHyphen) {
             if (s.empty() || word.find(s) == std::u32string_view::npos) continue;
             std::erase_if(cuts, [&](const Cut& c) {
