@@ -1068,7 +1068,11 @@ void runLevel(const detail::DictionaryRep& d, const DictionaryLevel& level, Scra
         const std::size_t firstFramed = i + 1 - head.letters;
         const std::uint8_t* ps = pool + head.scores;
         if (head.change == DictionaryLevel::Head::kStandard) {
-            detail::raiseBytes16(scores + firstFramed, ps, head.letters + 1);
+            // Most patterns have fewer than 16 letters: one block.
+            if (head.letters < kPad)
+                detail::raiseBytes16(scores + firstFramed, ps, kPad);
+            else
+                detail::raiseBytes16(scores + firstFramed, ps, head.letters + 1);
             continue;
         }
         const DictionaryPattern& p = patterns[head.change];
