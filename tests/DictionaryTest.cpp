@@ -129,6 +129,18 @@ TEST(DictionaryTest, TheAutomatonAndTheMinimums) {
             hyphenated(std::string("UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n1b1\n") + last + "\n",
                        "abbab"))
             << last;
+    // Words on either side of 64 symbols (a character of two bytes is two
+    // of them), with a break at every boundary.
+    for (const std::string first : {"a", "\xC3\xA9"})
+        for (std::size_t pairs = 18; pairs <= 34; ++pairs) {
+            std::string word, expected;
+            for (std::size_t k = 0; k < pairs; ++k) {
+                word += first + "b";
+                expected += (k == 0 ? "" : "=") + first + "=b";
+            }
+            EXPECT_EQ(hyphenated("UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n1b1\n", word), expected)
+                << word;
+        }
     // hnj_hyphen_hyphenate3's minimums over the file's.
     EXPECT_EQ(hyphenated("UTF-8\n1b1\n", "abba", {.left = 1, .right = 1}), "a=b=b=a");
     const Dictionary d = readDictionary("UTF-8\n1b1\n");
