@@ -1130,7 +1130,7 @@ void cutsOf(const detail::DictionaryRep& d, Scratch& w, const DictionaryMinimums
     // only next to its separators.
     if (d.defaultFirstLevel && (w.marks & detail::DictionaryRep::kSeparator) == 0) parts.clear();
     while (!parts.empty()) {
-        const auto [from, to] = parts.back();
+        const std::size_t from = parts.back().first, to = parts.back().second;
         parts.pop_back();
         // A part too short for the compound minimums on both sides divides
         // no further.
