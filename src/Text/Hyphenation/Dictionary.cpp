@@ -904,9 +904,11 @@ struct Scratch {
         atLeast(word, size);
         atLeast(byteAt, size + 1);
         atLeast(start, size + 1);
-        // A byte gives at most three symbols (U+FFFD where it is no UTF-8).
-        atLeast(symbols, 3 * size + 2);
-        atLeast(charOf, 3 * size + 1);
+        // A byte gives at most two symbols: one that is no UTF-8 reads as
+        // the character of its value, two bytes in UTF-8. And a dot on
+        // either side.
+        atLeast(symbols, 2 * size + 2);
+        atLeast(charOf, 2 * size + 1);
         const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
         // Through pointers of its own, which the stores do not reload.
         char32_t* characters = word.data();
@@ -1250,8 +1252,7 @@ void cutsOf(const detail::DictionaryRep& d, Scratch& w, const DictionaryMinimums
 
 void dictionaryBreaks(const Dictionary& d, std::string_view word, std::vector<DictionaryBreak>& out,
                       const DictionaryMinimums& minimums) {
-    thread_local Scratch scratch;
-    Scratch& w = scratch;
+    thread_local Scratch w;
     w.read(d.rep(), word);
     cutsOf(d.rep(), w, minimums);
     // Elements already there are written over, so that their strings keep
