@@ -65,12 +65,18 @@ export function init(options = {}) {
 export let u8 = new Uint8Array(0);
 export let u16 = new Uint16Array(0);
 export let u32 = new Uint32Array(0);
-/** Makes `u8`, `u16` and `u32` view the engine's memory (again, after it grew). */
+/**
+ * Makes `u8`, `u16` and `u32` view the engine's memory (again, after it
+ * grew). Growing detaches the memory's old buffer, and a view of a detached
+ * buffer is empty: so an empty `u8` is the whole test, which costs far less
+ * than asking the memory for its buffer on every call.
+ */
 export function heap() {
-    if (u16.buffer !== engine.memory.buffer) {
-        u8 = new Uint8Array(engine.memory.buffer);
-        u16 = new Uint16Array(engine.memory.buffer);
-        u32 = new Uint32Array(engine.memory.buffer);
+    if (u8.length === 0) {
+        const buffer = engine.memory.buffer;
+        u8 = new Uint8Array(buffer);
+        u16 = new Uint16Array(buffer);
+        u32 = new Uint32Array(buffer);
     }
 }
 

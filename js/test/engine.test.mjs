@@ -41,6 +41,20 @@ test('running text by the library\'s rules, in UTF-16', async () => {
                  'type-set-ting\uD800type-set-ting \u{1F600}type-set-ting');
 });
 
+test('words and text after the engine\'s memory grew', async () => {
+    // Words keep their results while a large text and then a long word make
+    // the memory grow under the views the package keeps of it.
+    const en = await load('en-us');
+    const words = ['hyphenation', 'typesetting', 'Silbentrennung'];
+    const before = words.map((w) => en.hyphenate(w));
+    const text = 'typesetting '.repeat(1 << 20);
+    assert.equal(en.hyphenateText(text, { separator: '-' }), 'type-set-ting '.repeat(1 << 20));
+    assert.deepEqual(words.map((w) => en.hyphenate(w)), before);
+    const long = 'hyphenation'.repeat(1 << 18);
+    assert.equal(en.positions(long).length, en.hyphenate(long).length - 1);
+    assert.deepEqual(words.map((w) => en.hyphenated(w, '-')), before.map((p) => p.join('-')));
+});
+
 test('rules of one\'s own, and errors', async () => {
     await init();
     const mine = new Hyphenator({
