@@ -37,6 +37,14 @@ void appendUtf16(std::u16string& out, char32_t cp) {
 template <class Emit>
 void forEachUnitBreak(const Hyphenator& h, std::u16string_view utf16, Emit&& emit) {
     const std::size_t size = utf16.size();
+    // Without a surrogate, each unit is a character: the word is read in
+    // place and a break's position is its offset.
+    bool surrogates = false;
+    for (const char16_t u : utf16) surrogates |= (u & 0xF800) == 0xD800;
+    if (!surrogates) {
+        detail::forEachBreak(h.rep(), detail::BmpWord{utf16.data(), size}, emit);
+        return;
+    }
     detail::Scratch<char32_t, detail::kInlineLetters> text(size);
     detail::Scratch<std::size_t, detail::kInlineLetters + 1> offsets(size + 1);
     std::size_t n = 0;

@@ -127,6 +127,15 @@ struct AsciiWord {
     [[nodiscard]] char32_t operator[](std::size_t k) const noexcept { return bytes[k]; }
 };
 
+/// The characters of UTF-16 code units without surrogates, read in place as
+/// code points.
+struct BmpWord {
+    const char16_t* units;
+    std::size_t length;
+    [[nodiscard]] std::size_t size() const noexcept { return length; }
+    [[nodiscard]] char32_t operator[](std::size_t k) const noexcept { return units[k]; }
+};
+
 /// `word` as a string of its own (only for an error message).
 template <class Word>
 [[nodiscard]] std::u32string copyWord(const Word& word) {
