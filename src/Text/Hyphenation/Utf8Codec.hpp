@@ -29,23 +29,15 @@ TEXT_HYPHENATION_API void appendUtf8(std::string& out, char32_t codePoint);
 
 namespace detail {
 
-/// Decodes the character that starts at `bytes[at]` (`at < size`): stores its
-/// code point in `codePoint` and returns its length in bytes (1 to 4).
-[[nodiscard]] inline std::size_t decodeOne(const unsigned char* bytes, std::size_t size,
-                                           std::size_t at, char32_t& codePoint) noexcept {
+/// `decodeOne` for a character of three or four bytes, or a byte that starts
+/// no well-formed sequence: kept out of line, so that the common case of one
+/// or two bytes inlines into every loop.
+[[gnu::noinline]] inline std::size_t decodeLonger(const unsigned char* bytes, std::size_t size,
+                                                  std::size_t at, char32_t& codePoint) noexcept {
     const unsigned char b0 = bytes[at];
-    if (b0 < 0x80) {
-        codePoint = b0;
-        return 1;
-    }
     const std::size_t left = size - at;
     auto cont = [&](std::size_t k) { return (bytes[at + k] & 0xC0U) == 0x80U; };
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        if (left >= 2 && cont(1)) {
-            codePoint = (char32_t(b0 & 0x1FU) << 6) | char32_t(bytes[at + 1] & 0x3FU);
-            return 2;
-        }
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    if (b0 >= 0xE0 && b0 <= 0xEF) {
         if (left >= 3 && cont(1) && cont(2)) {
             const char32_t cp = (char32_t(b0 & 0x0FU) << 12) |
                                 (char32_t(bytes[at + 1] & 0x3FU) << 6) |
@@ -68,6 +60,22 @@ namespace detail {
     }
     codePoint = b0;
     return 1;
+}
+
+/// Decodes the character that starts at `bytes[at]` (`at < size`): stores its
+/// code point in `codePoint` and returns its length in bytes (1 to 4).
+[[nodiscard]] inline std::size_t decodeOne(const unsigned char* bytes, std::size_t size,
+                                           std::size_t at, char32_t& codePoint) noexcept {
+    const unsigned char b0 = bytes[at];
+    if (b0 < 0x80) {
+        codePoint = b0;
+        return 1;
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF && size - at >= 2 && (bytes[at + 1] & 0xC0U) == 0x80U) {
+        codePoint = (char32_t(b0 & 0x1FU) << 6) | char32_t(bytes[at + 1] & 0x3FU);
+        return 2;
+    }
+    return decodeLonger(bytes, size, at, codePoint);
 }
 
 }  // namespace detail

@@ -33,35 +33,41 @@ void forEachDecodedBreak(const Hyphenator& h, const unsigned char* bytes, std::s
                          [&](std::size_t j) { emit(std::size_t(offsets[j])); });
 }
 
-// Reports the breaks of `utf8` as byte offsets. A short word is decoded and
-// labelled in one pass; a longer ASCII word is read in place; other words
-// are decoded once.
-template <class Emit>
-void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t size = utf8.size();
-    const detail::HyphenatorRep& rep = h.rep();
-    constexpr std::size_t kLetters = detail::kMaskLetters;
-    if (rep.masked && size - 1 < 4 * kLetters) {
-        std::uint32_t labels[kLetters + 2 + detail::FlatTrie::kLabelPadding];
-        std::uint8_t offsets[kLetters];  // byte offset of each character
-        const std::uint32_t* __restrict latin1 = rep.wordLabels.latin1();
-        std::size_t n = 0, at = 0;
-        while (at < size && n < kLetters) {
-            offsets[n] = std::uint8_t(at);
-            char32_t cp = bytes[at];
-            if (cp < 0x80)
-                ++at;
-            else
-                at += detail::decodeOne(bytes, size, at, cp);
-            labels[++n] = detail::composedLabel(rep, latin1, cp);
-        }
-        std::uint32_t mask;
-        if (at == size && detail::breakMask(rep, labels, n, mask)) {
-            for (; mask != 0; mask &= mask - 1) emit(std::size_t(offsets[std::countr_zero(mask)]));
-            return;
-        }
+constexpr std::size_t kShortLetters = detail::kMaskLetters;
+
+// A short word decoded and labelled in one pass, its breaks as a mask (bit
+// j: a break in front of character j) and each character's byte offset in
+// `offsets`. False when the word takes the general path: it is too long or
+// it may be an exception.
+bool shortWordBreaks(const detail::HyphenatorRep& rep, const unsigned char* bytes, std::size_t size,
+                     std::uint32_t& mask, std::uint8_t* offsets) noexcept {
+    if (!rep.masked || size - 1 >= 4 * kShortLetters) return false;
+    std::uint32_t labels[kShortLetters + 2 + detail::FlatTrie::kLabelPadding];
+    const std::uint32_t* __restrict latin1 = rep.wordLabels.latin1();
+    // An ASCII prefix has a character per byte: each takes a label without
+    // decoding, and without the loop waiting on each character's length.
+    const std::size_t prefix = std::min(size, kShortLetters);
+    std::size_t at = 0;
+    while (at < prefix && bytes[at] < 0x80) {
+        offsets[at] = std::uint8_t(at);
+        labels[at + 1] = latin1[bytes[at]];
+        ++at;
     }
+    std::size_t n = at;
+    while (at < size && n < kShortLetters) {
+        offsets[n] = std::uint8_t(at);
+        char32_t cp;
+        at += detail::decodeOne(bytes, size, at, cp);
+        labels[++n] = detail::composedLabel(rep, latin1, cp);
+    }
+    return at == size && detail::breakMask(rep, labels, n, mask);
+}
+
+// Reports the breaks of a word that shortWordBreaks leaves: a longer ASCII
+// word is read in place, another decoded once.
+template <class Emit>
+[[gnu::noinline]] void forEachLongerByteBreak(const Hyphenator& h, const unsigned char* bytes,
+                                              std::size_t size, Emit&& emit) {
     unsigned char any = 0;
     for (std::size_t at = 0; at < size; ++at) any |= bytes[at];
     if (any < 0x80) {
@@ -71,6 +77,20 @@ void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
     } else {
         forEachDecodedBreak<std::size_t>(h, bytes, size, emit);
     }
+}
+
+// Reports the breaks of `utf8` as byte offsets.
+template <class Emit>
+void forEachByteBreak(const Hyphenator& h, std::string_view utf8, Emit&& emit) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    std::uint8_t offsets[kShortLetters];
+    std::uint32_t mask;
+    if (shortWordBreaks(h.rep(), bytes, size, mask, offsets)) {
+        for (; mask != 0; mask &= mask - 1) emit(std::size_t(offsets[std::countr_zero(mask)]));
+        return;
+    }
+    forEachLongerByteBreak(h, bytes, size, emit);
 }
 
 }  // namespace
