@@ -339,11 +339,25 @@ py::list listOfLists(std::size_t count, Item&& item) {
 // made.
 class PieceCache {
   public:
-    PieceCache() : slots_(kInitial) {}
+    // The thread's tables keep their memory from call to call, so that a
+    // table of a megabyte is not faulted in afresh for every batch; a nested
+    // cache (none is made today) takes tables of its own.
+    PieceCache()
+        : own_(tablesOfThisThread().busy ? std::make_unique<Tables>() : nullptr),
+          tables_(own_ ? *own_ : tablesOfThisThread()),
+          slots_(tables_.slots) {
+        tables_.busy = true;
+        slots_.assign(kInitial, Slot{});
+    }
     PieceCache(const PieceCache&) = delete;
     PieceCache& operator=(const PieceCache&) = delete;
     ~PieceCache() {
         for (const Slot& s : slots_) Py_XDECREF(s.piece);
+        if (slots_.capacity() > kKept) {
+            std::vector<Slot>().swap(slots_);
+            std::vector<Slot>().swap(tables_.spare);
+        }
+        tables_.busy = false;
     }
 
     /// Each word of `batch` cut at its breaks, as `piecesOf` cuts it: a
@@ -370,11 +384,23 @@ class PieceCache {
   private:
     static constexpr std::size_t kInitial = 1 << 12;  // slots, a power of two
     static constexpr std::size_t kLongest = 24;       // code points of a piece kept
+    static constexpr std::size_t kKept = 1 << 20;     // slots a thread keeps (16 MiB)
     struct Slot {
         PyObject* piece = nullptr;
         std::uint64_t hash = 0;
     };
-    std::vector<Slot> slots_;
+    // The table and the room it grows into.
+    struct Tables {
+        std::vector<Slot> slots, spare;
+        bool busy = false;
+    };
+    static Tables& tablesOfThisThread() {
+        thread_local Tables tables;
+        return tables;
+    }
+    std::unique_ptr<Tables> own_;
+    Tables& tables_;
+    std::vector<Slot>& slots_;
     std::size_t used_ = 0;
 
     // Whether a piece of `size` code points of a word of `length` is kept:
@@ -430,8 +456,9 @@ class PieceCache {
         return p;
     }
     void grow() {
-        std::vector<Slot> old(slots_.size() * 2);
+        std::vector<Slot>& old = tables_.spare;
         old.swap(slots_);
+        slots_.assign(old.size() * 2, Slot{});
         const std::size_t mask = slots_.size() - 1;
         for (const Slot& s : old) {
             if (s.piece == nullptr) continue;

@@ -6,6 +6,7 @@ import threading
 import zipfile
 
 import os
+import sys
 
 import pytest
 
@@ -126,6 +127,18 @@ def test_bad_input_raises_python_exceptions():
         h.hyphenate("hy\ud800phen")  # a lone surrogate
     with pytest.raises((TypeError, UnicodeError)):
         h.hyphenate_many(["ok", "\udfff"])
+    # The words of a batch are held while it runs and let go after it, also
+    # when a word fails, and whatever the iterable.
+    word = "".join(["hyphen", "ation"])
+    held = sys.getrefcount(word)
+    for words in ([word, word], (word,), (w for w in [word, word]), [word, 3, word]):
+        try:
+            h.hyphenate_many(words)
+            h.positions_many(words)
+        except TypeError:
+            pass
+    del words
+    assert sys.getrefcount(word) == held
     with pytest.raises(KeyError):
         Hyphenator("klingon")
     with pytest.raises(TypeError):
