@@ -385,9 +385,10 @@ class PieceCache {
     static constexpr std::size_t kInitial = 1 << 12;  // slots, a power of two
     static constexpr std::size_t kLongest = 24;       // code points of a piece kept
     static constexpr std::size_t kKept = 1 << 20;     // slots a thread keeps (16 MiB)
+    static constexpr std::size_t kPacked = 7;         // Latin-1 code points a key holds
     struct Slot {
         PyObject* piece = nullptr;
-        std::uint64_t hash = 0;
+        std::uint64_t key = 0;  // see keyOf
     };
     // The table and the room it grows into.
     struct Tables {
@@ -408,35 +409,55 @@ class PieceCache {
     static bool kept(std::size_t size, std::size_t length) {
         return size >= 2 && size <= kLongest && size != length;
     }
-    // The hash of the code points [from, to) of `word`.
-    static std::uint64_t hashOf(std::u32string_view word, std::size_t from, std::size_t to) {
-        std::uint64_t hash = to - from;
+    // The key of the code points [from, to) of `word`: the code points
+    // themselves, a byte each under their number in the top byte, when there
+    // are at most kPacked of them and all are Latin-1 (most pieces); else a
+    // hash of them under a top byte of 0xFF. A packed key is the piece, so
+    // a lookup that finds it need not read the str, which is rarely cached.
+    static std::uint64_t keyOf(std::u32string_view word, std::size_t from, std::size_t to) {
+        const std::size_t n = to - from;
+        if (n <= kPacked) {
+            std::uint64_t key = std::uint64_t(n) << 56;
+            char32_t any = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                any |= word[from + i];
+                key |= std::uint64_t(word[from + i] & 0xFFU) << (8 * i);
+            }
+            if (any < 0x100) return key;
+        }
+        std::uint64_t hash = n;
         for (std::size_t i = from; i < to; i += 2) {
             const std::uint64_t chunk =
                 std::uint64_t(word[i]) | (i + 1 < to ? std::uint64_t(word[i + 1]) << 32 : 0);
             hash = (hash ^ chunk) * 0x9E3779B97F4A7C15ULL;
             hash ^= hash >> 29;
         }
-        return hash;
+        return hash | std::uint64_t(0xFF) << 56;
+    }
+    static bool packed(std::uint64_t key) { return key >> 56 <= kPacked; }
+    // The first slot to probe for `key`.
+    static std::size_t home(std::uint64_t key) {
+        const std::uint64_t h = key * 0x9E3779B97F4A7C15ULL;
+        return std::size_t(h ^ h >> 32);
     }
     // A new reference to the piece [from, to) of `word`, whose code points
     // are `text`.
     PyObject* piece(PyObject* word, std::u32string_view text, std::size_t from, std::size_t to) {
         if (!kept(to - from, text.size()))
             return made(PyUnicode_Substring(word, Py_ssize_t(from), Py_ssize_t(to)));
-        const std::uint64_t hash = hashOf(text, from, to);
+        const std::uint64_t key = keyOf(text, from, to);
         const std::u32string_view units = text.substr(from, to - from);
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = home(key) & mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
             if (s.piece == nullptr) {
                 PyObject* p = made(PyUnicode_Substring(word, Py_ssize_t(from), Py_ssize_t(to)));
-                s = {p, hash};
+                s = {p, key};
                 Py_INCREF(p);
                 if (++used_ * 2 > slots_.size()) grow();
                 return p;
             }
-            if (s.hash == hash && holds(s.piece, units)) {
+            if (s.key == key && (packed(key) || holds(s.piece, units))) {
                 Py_INCREF(s.piece);
                 return s.piece;
             }
@@ -462,7 +483,7 @@ class PieceCache {
         const std::size_t mask = slots_.size() - 1;
         for (const Slot& s : old) {
             if (s.piece == nullptr) continue;
-            std::size_t i = std::size_t(s.hash) & mask;
+            std::size_t i = home(s.key) & mask;
             while (slots_[i].piece != nullptr) i = (i + 1) & mask;
             slots_[i] = s;
         }
