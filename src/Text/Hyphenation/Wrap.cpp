@@ -431,20 +431,28 @@ class Wrapper {
                 ascii = false;
                 k = n;
             }
-            Token t{space, begin, k, ascii && plainToken(text_.substr(begin, k - begin)), true};
+            const bool plain = ascii && plainToken(text_.substr(begin, k - begin));
             const bool plainStart =
                 !tokens_.empty() && asciiSpace &&
                 plainSpace(static_cast<unsigned char>(text_[tokens_.back().end - 1]),
                            static_cast<unsigned char>(text_[begin]));
-            if (!t.plain || (!tokens_.empty() && !plainStart)) {
+            bool breakable = true;
+            if (!plain || (!tokens_.empty() && !plainStart)) {
                 // The token with the one before it as context.
                 const bool context = !tokens_.empty();
                 icuBreaks(context ? tokens_.back().begin : begin, k,
                           context ? tokens_.back().end : begin);
                 if (context && !plainStart)
-                    t.breakable = std::binary_search(icuBreaks_.begin(), icuBreaks_.end(), begin);
+                    breakable = std::binary_search(icuBreaks_.begin(), icuBreaks_.end(), begin);
             }
-            tokens_.push_back(t);
+            // Written in place: a token made on the stack byte by byte and
+            // copied as a whole would wait for its stores.
+            Token& t = tokens_.emplace_back();
+            t.space = space;
+            t.begin = begin;
+            t.end = k;
+            t.plain = plain;
+            t.breakable = breakable;
         }
         if (tokens_.empty()) return;  // white space only: no line
         const std::size_t contentEnd = tokens_.back().end;
@@ -469,6 +477,8 @@ class Wrapper {
         for (std::size_t n = 0; n < r.lines.size(); ++n) {
             const Line& line = r.lines[n];
             std::string out(n == 0 ? firstIndent : nextIndent);
+            // Room for the line at once (a line holds about its width).
+            out.reserve(out.size() + std::size_t(line.width / kColumn) + 8);
             set(line, b, out);
             result_.lines.push_back(std::move(out));
             result_.breaks.push_back(line.end < items_.size() ? spans_[line.end].begin
