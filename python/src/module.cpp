@@ -340,13 +340,10 @@ py::list listOfLists(std::size_t count, Item&& item) {
 class PieceCache {
   public:
     // The thread's tables keep their memory from call to call, so that a
-    // table of a megabyte is not faulted in afresh for every batch; a nested
-    // cache (none is made today) takes tables of its own.
-    PieceCache()
-        : own_(tablesOfThisThread().busy ? std::make_unique<Tables>() : nullptr),
-          tables_(own_ ? *own_ : tablesOfThisThread()),
-          slots_(tables_.slots) {
-        tables_.busy = true;
+    // table of a megabyte is not faulted in afresh for every batch. One cache
+    // at a time lives on a thread: it is made and used within one call, which
+    // runs no Python code meanwhile.
+    PieceCache() : tables_(tablesOfThisThread()), slots_(tables_.slots) {
         slots_.assign(kInitial, Slot{});
     }
     PieceCache(const PieceCache&) = delete;
@@ -357,7 +354,6 @@ class PieceCache {
             std::vector<Slot>().swap(slots_);
             std::vector<Slot>().swap(tables_.spare);
         }
-        tables_.busy = false;
     }
 
     /// Each word of `batch` cut at its breaks, as `piecesOf` cuts it: a
@@ -393,13 +389,11 @@ class PieceCache {
     // The table and the room it grows into.
     struct Tables {
         std::vector<Slot> slots, spare;
-        bool busy = false;
     };
     static Tables& tablesOfThisThread() {
         thread_local Tables tables;
         return tables;
     }
-    std::unique_ptr<Tables> own_;
     Tables& tables_;
     std::vector<Slot>& slots_;
     std::size_t used_ = 0;

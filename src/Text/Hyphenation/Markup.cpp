@@ -397,7 +397,7 @@ class SourceReader {
             *j += dn;
             return 1;
         }
-        const std::size_t n = c < 0x80 ? (cp = c, 1) : detail::decodeOne(src_, end_, i, cp);
+        const std::size_t n = detail::decodeOne(src_, end_, i, cp);
         if (cp == 0 || (n == 1 && c >= 0x80)) {  // NUL or an invalid byte: U+FFFD, or dropped
             if (dn != 0 && d == 0xFFFD) *j += dn;
             return n;

@@ -261,8 +261,7 @@ std::uint32_t TokenBreaker::cachedBreaks(const TextRulesRep* rules) {
 
 std::size_t decodeMarkupChar(const unsigned char* bytes, std::size_t size, std::size_t at,
                              char32_t& cp) noexcept {
-    if (bytes[at] != '&')
-        return bytes[at] < 0x80 ? (cp = bytes[at], 1) : decodeOne(bytes, size, at, cp);
+    if (bytes[at] != '&') return decodeOne(bytes, size, at, cp);
     cp = U'&';
     std::size_t k = at + 1;
     if (k < size && bytes[k] == '#') {
@@ -456,8 +455,7 @@ struct TextStream::State {
         const detail::TextRulesRep* rep = &rules.rep();
         for (std::size_t k = 0; k < size;) {
             char32_t cp;
-            const std::size_t n =
-                bytes[k] < 0x80 ? (cp = bytes[k], 1) : detail::decodeOne(bytes, size, k, cp);
+            const std::size_t n = detail::decodeOne(bytes, size, k, cp);
             chars.push_back({cp, from + k, rep, 0, false});
             k += n;
         }

@@ -9,7 +9,7 @@ namespace Text::Hyphenation {
 
 namespace {
 
-// Decodes the non-ASCII characters of `utf8` once, keeping the byte offset
+// Decodes `utf8` once, keeping the byte offset
 // of every character (as `Offset`, 32 bits for any word under 4 GiB).
 template <class Offset, class Emit>
 void forEachDecodedBreak(const Hyphenator& h, const unsigned char* bytes, std::size_t size,
@@ -19,14 +19,7 @@ void forEachDecodedBreak(const Hyphenator& h, const unsigned char* bytes, std::s
     std::size_t n = 0;
     for (std::size_t at = 0; at < size; ++n) {
         offsets[n] = Offset(at);
-        char32_t cp;
-        if (bytes[at] < 0x80) {
-            cp = bytes[at];
-            ++at;
-        } else {
-            at += detail::decodeOne(bytes, size, at, cp);
-        }
-        text[n] = cp;
+        at += detail::decodeOne(bytes, size, at, text[n]);
     }
     offsets[n] = Offset(size);
     detail::forEachBreak(h.rep(), std::u32string_view(text.data(), n),

@@ -140,8 +140,7 @@ class XmlReader {
         const std::size_t end = at + count;
         for (std::size_t k = at; k < end;) {
             char32_t cp = 0;
-            const std::size_t n =
-                bytes[k] < 0x80 ? (cp = bytes[k], 1) : decodeOne(bytes, end, k, cp);
+            const std::size_t n = decodeOne(bytes, end, k, cp);
             r.walker_.character(cp, k);
             k += n;
         }

@@ -119,22 +119,17 @@ struct Window {
     return (h.exceptionFilter[bit >> 6] >> (bit & 63U) & 1U) != 0;
 }
 
-/// The characters of an ASCII byte string, read in place as code points.
-struct AsciiWord {
-    const unsigned char* bytes;
-    std::size_t length;
-    [[nodiscard]] std::size_t size() const noexcept { return length; }
-    [[nodiscard]] char32_t operator[](std::size_t k) const noexcept { return bytes[k]; }
-};
-
-/// The characters of UTF-16 code units without surrogates, read in place as
-/// code points.
-struct BmpWord {
-    const char16_t* units;
+/// A word whose code units are each a character (ASCII bytes, or UTF-16
+/// without surrogates), read in place as code points.
+template <class Unit>
+struct UnitWord {
+    const Unit* units;
     std::size_t length;
     [[nodiscard]] std::size_t size() const noexcept { return length; }
     [[nodiscard]] char32_t operator[](std::size_t k) const noexcept { return units[k]; }
 };
+using AsciiWord = UnitWord<unsigned char>;
+using BmpWord = UnitWord<char16_t>;
 
 /// `word` as a string of its own (only for an error message).
 template <class Word>
