@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,60 @@ TEST(BreakLines, ChoosesTeXsBreaksOnRandomParagraphs) {
         ++cases;
     }
     EXPECT_GT(cases, 600U);
+}
+
+// Paragraphs of text as a wrapper makes them (no negative widths, no
+// infinite stretch) are broken along a shorter road; two boxes of -1 and
+// +1 scaled points in front change no line but close that road, so both
+// roads must agree, for every pass, shape and parameter.
+TEST(BreakLines, TextParagraphsAgreeWithTheGeneralRoad) {
+    std::mt19937 random(20261220);
+    auto pick = [&](std::initializer_list<int> values) {
+        return values.begin()[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(
+            random)];
+    };
+    for (int n = 0; n < 1000; ++n) {
+        const Scaled stretch = pick({0, 0, C, C / 2});
+        const Scaled shrink = pick({0, 0, C / 3});
+        std::vector<Item> items;
+        const int words = std::uniform_int_distribution<int>(1, 120)(random);
+        for (int w = 0; w < words; ++w) {
+            if (w != 0) items.push_back(Item::glue(C, stretch, shrink));
+            const int syllables = pick({1, 1, 2, 3, 4});
+            for (int k = 0; k < syllables; ++k) {
+                if (k != 0) {
+                    const int kind = pick({0, 0, 0, 1, 2});
+                    items.push_back(kind == 0   ? Item::hyphenation(pick({50, 0, 10000}), C)
+                                    : kind == 1 ? Item::penalty(50, 0, true)
+                                                : Item::penalty(pick({0, -50, 300, -10000})));
+                }
+                items.push_back(Item::box(std::uniform_int_distribution<int>(0, 6)(random) * C +
+                                          pick({0, 0, 1000})));
+            }
+        }
+        BreakOptions o = options(pick({8, 20, 40, 72}) * C, pick({100, 200, 1000, 10000}),
+                                 pick({-1, 100, 100, 10000}));
+        o.linePenalty = pick({10, 10, 0, -20});
+        o.adjDemerits = pick({10000, 0, 500});
+        o.doubleHyphenDemerits = pick({10000, 0});
+        o.emergencyStretch = pick({0, 0, 3 * C});
+        o.looseness = pick({0, 0, 0, 1, -1});
+        o.rightSkip = {0, pick({0, 4 * C, 0}), 0};
+        if (pick({0, 0, 1})) o.parShape = {{2 * C, o.hsize - 2 * C}, {0, o.hsize}};
+        if (pick({0, 0, 0, 1})) {
+            o.hangIndent = 3 * C;
+            o.hangAfter = pick({-2, 1, 3});
+        }
+        std::vector<Item> closed = {Item::box(-1), Item::box(1)};
+        closed.insert(closed.end(), items.begin(), items.end());
+        const BreakResult a = breakLines(items, o), b = breakLines(closed, o);
+        std::vector<std::size_t> endsB;
+        for (const Line& l : b.lines) endsB.push_back(l.end - 2);
+        ASSERT_EQ(ends(a), endsB) << "case " << n;
+        EXPECT_EQ(a.demerits, b.demerits) << "case " << n;
+        EXPECT_EQ(a.pass, b.pass) << "case " << n;
+        EXPECT_EQ(a.looseness, b.looseness) << "case " << n;
+    }
 }
 
 TEST(BreakLines, SmallParagraphs) {

@@ -130,6 +130,18 @@ class Breaker {
             secondIndent_ = o.parShape.back().indent;
         }
         easyLine_ = o.looseness == 0 ? lastSpecialLine_ : kMaxLine;
+        // Without negative widths or stretch, and with no infinite stretch
+        // before the paragraph's end, a line from an earlier break is never
+        // narrower nor less stretchable than one from a later break.
+        monotone_ = !hasInfinite(background_);
+        for (std::size_t i = 0; i < used_ && monotone_; ++i) {
+            const Item& it = items[i];
+            if (it.kind == Item::Kind::Box)
+                monotone_ = it.width >= 0;
+            else if (it.kind == Item::Kind::Glue)
+                monotone_ = it.width >= 0 && it.stretch >= 0 &&
+                            (it.stretchOrder == GlueOrder::Normal || it.stretch == 0);
+        }
     }
 
     // Runs the passes from `first` (1: without hyphenation points, 2: with
@@ -204,6 +216,7 @@ class Breaker {
         Node start;
         start.line = 1;
         nodes_[0].next = node(start);
+        tail_ = nodes_[0].next;
         nodes_[nodes_[0].next].start = background_;
         total_ = {};
         infinite_ = false;
@@ -315,6 +328,42 @@ class Breaker {
         return o_.parShape[std::size_t(l) - 1].width;
     }
 
+    // The nodes from r to the list's end, every one of whose lines to the
+    // break at hand is as bad as a line can be and feasible: they stay
+    // active, and the one with the fewest demerits (the last of a tie) is
+    // the very loose class's candidate. Gives the list's last node.
+    std::uint32_t looseSuffix(std::uint32_t r, int pi, bool hyphenated) {
+        std::int64_t base = std::int64_t(o_.linePenalty) + kInfBad;
+        base = std::abs(base) >= 10000 ? 100000000 : base * base;
+        if (pi > 0)
+            base += std::int64_t(pi) * pi;
+        else
+            base -= std::int64_t(pi) * pi;
+        const std::int64_t doubled = hyphenated ? o_.doubleHyphenDemerits : 0;
+        const std::int64_t adj = o_.adjDemerits;
+        std::int64_t fewest = kAwfulBad;
+        std::uint32_t best = 0, last = r;
+        for (std::uint32_t q = r; q != 0; q = nodes_[q].next) {
+            const Node& m = nodes_[q];
+            std::int64_t d = m.total;
+            if (m.hyphenated) d += doubled;
+            if (m.fitness >= kDecent) d += adj;
+            if (d <= fewest) {
+                fewest = d;
+                best = q;
+            }
+            last = q;
+        }
+        const std::int64_t d = base + fewest;
+        if (d <= minimalDemerits_[kVeryLoose]) {
+            minimalDemerits_[kVeryLoose] = d;
+            bestPlace_[kVeryLoose] = nodes_[best].passive;
+            bestPlaceLine_[kVeryLoose] = nodes_[best].line;
+            if (d < minimumDemerits_) minimumDemerits_ = d;
+        }
+        return last;
+    }
+
     // TeX's try_break: a break at item `cur` (length_: the paragraph's end)
     // worth `pi`, set `discWidth` wider than the items before it. Where TeX
     // keeps delta nodes between the active nodes, each active node here
@@ -379,6 +428,7 @@ class Breaker {
                             nodes_[q].next = r;
                             nodes_[prevR].next = q;
                             prevR = q;
+                            if (r == 0) tail_ = q;
                         }
                         minimalDemerits_[fit] = kAwfulBad;
                     }
@@ -411,7 +461,10 @@ class Breaker {
                     // active: a multiplication tells, without the division.
                     if (quickReject && shortfall <= 7230584 &&
                         shortfall * 297 >= tooLoose_ * stretch) {
-                        prevR = r;
+                        // The nodes after r in the last line class broke
+                        // later: their lines are as short and no more
+                        // stretchable, too loose as well.
+                        prevR = monotone_ && l > easyLine_ ? tail_ : r;
                         continue;
                     }
                     if (shortfall > 7230584 && stretch < 1663497) {
@@ -420,6 +473,19 @@ class Breaker {
                     } else {
                         b = badness(shortfall, stretch);
                         fit = b > 12 ? (b > 99 ? kVeryLoose : kLoose) : kDecent;
+                    }
+                    if (monotone_ && l > easyLine_ && pi != kEjectPenalty) {
+                        // The nodes after r in the last line class broke
+                        // later: their lines are as short and no more
+                        // stretchable, at least as bad.
+                        if (b > threshold_) {
+                            prevR = tail_;  // all too loose, and all stay
+                            continue;
+                        }
+                        if (b == kInfBad) {
+                            prevR = looseSuffix(r, pi, hyphenated);
+                            continue;
+                        }
                     }
                 }
             } else {
@@ -466,6 +532,7 @@ class Breaker {
             }
             // Node r leaves the active list.
             nodes_[prevR].next = n.next;
+            if (n.next == 0) tail_ = prevR;
             release(r);
         }
     }
@@ -481,6 +548,8 @@ class Breaker {
     int threshold_ = 0, pass_ = 1;
     std::int64_t tooLoose_ = 0;  // see run()
     bool infinite_ = false;      // some of the running total's infinite stretch is not 0
+    bool monotone_ = false;      // see the constructor
+    std::uint32_t tail_ = 0;     // the active list's last node
     bool secondPass_ = false, finalPass_ = false;
     std::array<std::int64_t, 4> minimalDemerits_{};
     std::array<std::int32_t, 4> bestPlace_{};
