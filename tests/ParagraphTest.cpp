@@ -1,7 +1,10 @@
 // The paragraph breaker against TeX's own choices, small paragraphs worked
 // out by hand, and plain text set in columns.
 #include <gtest/gtest.h>
+#include <unicode/brkiter.h>
 #include <zlib.h>
+
+#include <memory>
 
 #include <random>
 #include <string>
@@ -262,6 +265,35 @@ TEST(WrapText, ParagraphsInSeveralLanguages) {
         }
     }
     EXPECT_GT(hyphenated, 10U);  // the narrow lines break words
+}
+
+// At white space between two tokens of ASCII, a line breaks exactly where
+// ICU's line breaker allows it, for every pair of printable characters
+// around spaces, line ends and tabs.
+TEST(WrapText, BreaksAtWhiteSpaceAsUnicodesRules) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> icu(
+        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    WrapOptions o;
+    o.hyphenate = false;
+    o.breakLongWords = false;
+    for (const char* space : {" ", "  ", "\n", "\n ", " \n  ", "\r\n", "\t", " \t"}) {
+        for (char before = 0x21; before < 0x7F; ++before) {
+            for (char after = 0x21; after < 0x7F; ++after) {
+                const std::string text = std::string("x") + before + space + after + "y";
+                const icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
+                icu->setText(u);
+                const std::int32_t at = std::int32_t(text.size() - 2);
+                const bool allowed = icu->isBoundary(at);
+                // A break at the white space is told by where it starts.
+                const WrapResult r = wrapText(TextRules(Language::English_US), text, 3, o);
+                bool broke = false;
+                for (std::size_t n = 0; n + 1 < r.breaks.size(); ++n) broke |= r.breaks[n] == 2;
+                EXPECT_EQ(broke, allowed) << '"' << text << '"';
+            }
+        }
+    }
 }
 
 TEST(WrapText, BreakOpportunities) {

@@ -31,27 +31,29 @@ int columns(char32_t c) {
     return ea == U_EA_WIDE || ea == U_EA_FULLWIDTH ? 2 : 1;
 }
 
-bool isAsciiAlnum(unsigned char b) {
-    return (b >= '0' && b <= '9') || ((b | 0x20U) >= 'a' && (b | 0x20U) <= 'z');
-}
-
-// Whether a token in ASCII keeps every break opportunity that Unicode's rules
-// would give it out of use: between two ASCII characters only a break after
-// a hyphen or a slash is taken (see Wrapper::token), so a token without
-// either asks ICU nothing.
-bool plainToken(std::string_view t) { return t.find_first_of("-/") == std::string_view::npos; }
-
-// Whether a line may break at ASCII white space between a token that ends
-// in `before` and one that starts with `after`, where that is plain without
-// ICU: a letter or digit, an opening bracket or a quote after anything but an
-// opening bracket (and but a quote before a bracket). Other pairs ask ICU
-// (no break before ")" or "!", none after "(").
-bool plainSpace(unsigned char before, unsigned char after) {
+// Whether a line may break at the ASCII white space `space` between a token
+// that ends in `before` and one that starts with `after`, by Unicode's line
+// breaking rules, where they are plain to tell without ICU: a break follows
+// a hard line end; after spaces, none comes before a closing bracket, "!",
+// "?", ",", ".", ":", ";" or "/", and none after an opening bracket, nor
+// between a quote and an opening bracket, unless a line end comes between.
+// Other white space (tabs) and other characters ask ICU.
+std::optional<bool> plainSpace(std::string_view space, unsigned char before,
+                               unsigned char after) {
+    auto hard = [](char c) { return c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    if (hard(space.back())) return true;
+    if (after <= 0x20 || after >= 0x7F) return std::nullopt;
+    bool lineEnd = false;
+    for (const char c : space) {
+        if (c == '\t') return std::nullopt;
+        lineEnd |= hard(c);
+    }
+    if (std::string_view("})]!?,.:;/").find(char(after)) != std::string_view::npos) return false;
+    if (lineEnd) return true;
+    if (before <= 0x20 || before >= 0x7F) return std::nullopt;
     const bool opening = after == '(' || after == '[' || after == '{';
-    if (!isAsciiAlnum(after) && !opening && after != '"' && after != '\'') return false;
-    if (before < 0x20 || before >= 0x7F || before == '(' || before == '[' || before == '{')
-        return false;
-    return !(opening && (before == '"' || before == '\''));
+    return !(before == '(' || before == '[' || before == '{' ||
+             (opening && (before == '"' || before == '\'')));
 }
 
 bool isDash(char32_t c) { return c != 0x2011 && u_charType(UChar32(c)) == U_DASH_PUNCTUATION; }
@@ -133,7 +135,7 @@ class Wrapper {
     // A token of the paragraph and the white space before it.
     struct Token {
         std::size_t space, begin, end;
-        bool plain;      // no break opportunity inside (by plainToken)
+        bool plain;      // ASCII without a hyphen or a slash
         bool breakable;  // a line may break at the white space before it
     };
     enum OpKind : std::uint8_t { kPoint, kSoft, kDash, kSlash, kOther, kCut };
@@ -418,25 +420,28 @@ class Wrapper {
             if (k == end) break;
             if (tokens_.empty()) leading_ = {space, k};
             const std::size_t begin = k;
-            bool ascii = true;
+            // ASCII without a hyphen or a slash: no break opportunity that
+            // Unicode's rules give inside it is taken (see token()).
+            bool plain = true;
             while (k < end) {
                 const auto b = static_cast<unsigned char>(text_[k]);
                 if (b < 0x80) {
                     if (detail::isWhiteSpace(b)) break;
+                    plain &= b != '-' && b != '/';
                     ++k;
                     continue;
                 }
                 std::size_t n = k;
                 if (detail::isWhiteSpace(decode(n))) break;
-                ascii = false;
+                plain = false;
                 k = n;
             }
-            const bool plain = ascii && plainToken(text_.substr(begin, k - begin));
-            const bool plainStart =
-                !tokens_.empty() && asciiSpace &&
-                plainSpace(static_cast<unsigned char>(text_[tokens_.back().end - 1]),
-                           static_cast<unsigned char>(text_[begin]));
-            bool breakable = true;
+            std::optional<bool> plainStart;
+            if (!tokens_.empty() && asciiSpace)
+                plainStart = plainSpace(text_.substr(space, begin - space),
+                                        static_cast<unsigned char>(text_[tokens_.back().end - 1]),
+                                        static_cast<unsigned char>(text_[begin]));
+            bool breakable = plainStart.value_or(true);
             if (!plain || (!tokens_.empty() && !plainStart)) {
                 // The token with the one before it as context.
                 const bool context = !tokens_.empty();
