@@ -74,6 +74,15 @@ class Breaker {
         std::int64_t total = 0;     // total demerits
         Widths start{};             // where its line starts, less the running total there
         std::uint32_t next = 0;
+        std::uint32_t seq = 0;  // its order of making in the last line class; 0: none, or gone
+    };
+    // A node of the last line class that no later one matches or beats in
+    // its demerits before the line's own: `key` is its total demerits, with
+    // the class's demerits against a very loose line (and, in the second
+    // list, those of two hyphens in a row).
+    struct Least {
+        std::uint32_t seq, node;
+        std::int64_t key;
     };
     struct Passive {
         std::size_t at;     // the item broken at; length_ for the paragraph's end
@@ -85,6 +94,7 @@ class Breaker {
         std::vector<std::uint32_t> free;
         std::vector<Passive> passive;
         std::vector<std::size_t> breaks;
+        std::array<std::vector<Least>, 2> least;
     };
 
     Breaker(const std::vector<Item>& items, const BreakOptions& o, Buffers& buffers)
@@ -93,7 +103,8 @@ class Breaker {
           nodes_(buffers.nodes),
           free_(buffers.free),
           passive_(buffers.passive),
-          breaks_(buffers.breaks) {
+          breaks_(buffers.breaks),
+          least_(buffers.least) {
         const std::size_t n = items.size();
         used_ = n > 0 && items[n - 1].kind == Item::Kind::Glue ? n - 1 : n;
         closing_[0] = Item::penalty(kInfinitePenalty);
@@ -205,7 +216,23 @@ class Breaker {
         nodes_.push_back(n);
         return std::uint32_t(nodes_.size() - 1);
     }
-    void release(std::uint32_t k) { free_.push_back(k); }
+    void release(std::uint32_t k) {
+        nodes_[k].seq = 0;
+        free_.push_back(k);
+    }
+    // Notes node q, just made at the list's end, in the last line class.
+    void noteLast(std::uint32_t q) {
+        Node& n = nodes_[q];
+        n.seq = ++seq_;
+        const std::int64_t plain = n.total + (n.fitness >= kDecent ? o_.adjDemerits : 0);
+        const std::int64_t keys[2] = {plain,
+                                      plain + (n.hyphenated ? o_.doubleHyphenDemerits : 0)};
+        for (int k = 0; k < 2; ++k) {
+            std::vector<Least>& least = least_[std::size_t(k)];
+            while (!least.empty() && least.back().key >= keys[k]) least.pop_back();
+            least.push_back({n.seq, q, keys[k]});
+        }
+    }
 
     bool tryPass(BreakResult& result) {
         nodes_.clear();
@@ -221,6 +248,10 @@ class Breaker {
         total_ = {};
         infinite_ = false;
         nodes_[nodes_[0].next].infinite = hasInfinite(background_);
+        seq_ = 0;
+        least_[0].clear();
+        least_[1].clear();
+        if (monotone_ && 1 > easyLine_) noteLast(tail_);
         minimalDemerits_.fill(kAwfulBad);
         minimumDemerits_ = kAwfulBad;
         bool afterBreakable = false;  // the item before can precede a break at glue
@@ -339,10 +370,35 @@ class Breaker {
             base += std::int64_t(pi) * pi;
         else
             base -= std::int64_t(pi) * pi;
+        std::int64_t fewest = kAwfulBad;
+        std::uint32_t best = 0;
+        // The first noted node from r on has the fewest.
+        const std::vector<Least>& least = least_[hyphenated ? 1 : 0];
+        const auto it =
+            std::lower_bound(least.begin(), least.end(), nodes_[r].seq,
+                             [](const Least& e, std::uint32_t seq) { return e.seq < seq; });
+        if (nodes_[r].seq != 0 && it != least.end() && nodes_[it->node].seq == it->seq) {
+            best = it->node;
+            fewest = it->key;
+        } else {
+            best = leastFrom(r, hyphenated, fewest);
+        }
+        const std::int64_t d = base + fewest;
+        if (d <= minimalDemerits_[kVeryLoose]) {
+            minimalDemerits_[kVeryLoose] = d;
+            bestPlace_[kVeryLoose] = nodes_[best].passive;
+            bestPlaceLine_[kVeryLoose] = nodes_[best].line;
+            if (d < minimumDemerits_) minimumDemerits_ = d;
+        }
+        return tail_;
+    }
+
+    // The node from r to the list's end with the fewest demerits against a
+    // very loose line, less the line's own (the last of a tie), into `fewest`.
+    std::uint32_t leastFrom(std::uint32_t r, bool hyphenated, std::int64_t& fewest) const {
         const std::int64_t doubled = hyphenated ? o_.doubleHyphenDemerits : 0;
         const std::int64_t adj = o_.adjDemerits;
-        std::int64_t fewest = kAwfulBad;
-        std::uint32_t best = 0, last = r;
+        std::uint32_t best = 0;
         for (std::uint32_t q = r; q != 0; q = nodes_[q].next) {
             const Node& m = nodes_[q];
             std::int64_t d = m.total;
@@ -352,16 +408,8 @@ class Breaker {
                 fewest = d;
                 best = q;
             }
-            last = q;
         }
-        const std::int64_t d = base + fewest;
-        if (d <= minimalDemerits_[kVeryLoose]) {
-            minimalDemerits_[kVeryLoose] = d;
-            bestPlace_[kVeryLoose] = nodes_[best].passive;
-            bestPlaceLine_[kVeryLoose] = nodes_[best].line;
-            if (d < minimumDemerits_) minimumDemerits_ = d;
-        }
-        return last;
+        return best;
     }
 
     // TeX's try_break: a break at item `cur` (length_: the paragraph's end)
@@ -425,6 +473,7 @@ class Breaker {
                             a.start = breakWidth_;
                             a.infinite = hasInfinite(breakWidth_);
                             const std::uint32_t q = node(a);
+                            if (monotone_ && a.line > easyLine_) noteLast(q);
                             nodes_[q].next = r;
                             nodes_[prevR].next = q;
                             prevR = q;
@@ -559,6 +608,8 @@ class Breaker {
     std::vector<std::uint32_t>& free_;
     std::vector<Passive>& passive_;
     std::vector<std::size_t>& breaks_;
+    std::array<std::vector<Least>, 2>& least_;
+    std::uint32_t seq_ = 0;
 };
 
 }  // namespace Text::Hyphenation::detail
