@@ -156,10 +156,11 @@ class TextWrapper(_std.TextWrapper):
             max(self.tabsize, 0) if native and self.expand_tabs else -1,
             native and self.replace_whitespace,
         )
-        lines = [
-            (self.initial_indent if k == 0 else self.subsequent_indent) + line
-            for k, line in enumerate(lines)
-        ]
+        if self.initial_indent or self.subsequent_indent:
+            lines = [
+                (self.initial_indent if k == 0 else self.subsequent_indent) + line
+                for k, line in enumerate(lines)
+            ]
         if self.max_lines is not None and len(lines) > self.max_lines:
             lines = self._placeholder(lines[: self.max_lines])
         return lines
