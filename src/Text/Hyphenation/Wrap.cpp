@@ -163,6 +163,27 @@ class Wrapper {
         return true;
     }
 
+    // The end of the token at text_[k] (white space or `end`), and whether
+    // it is plain: ASCII without a hyphen or a slash, where no break
+    // opportunity that Unicode's rules give inside is taken (see token()).
+    std::pair<std::size_t, bool> scanToken(std::size_t k, std::size_t end) const {
+        const unsigned char* b = bytes();
+        unsigned marks = 0;  // 1: a hyphen or a slash; 2: beyond ASCII
+        while (k < end) {
+            if (b[k] < 0x80) {
+                if (detail::isWhiteSpace(b[k])) break;
+                marks |= unsigned(b[k] == '-' || b[k] == '/');
+                ++k;
+                continue;
+            }
+            std::size_t n = k;
+            if (detail::isWhiteSpace(decode(n))) break;
+            marks |= 2;
+            k = n;
+        }
+        return {k, marks == 0};
+    }
+
     // The columns of the white space text_[from, to).
     std::int64_t spaceColumns(std::size_t from, std::size_t to) const {
         std::int64_t cols = 0;
@@ -420,22 +441,8 @@ class Wrapper {
             if (k == end) break;
             if (tokens_.empty()) leading_ = {space, k};
             const std::size_t begin = k;
-            // ASCII without a hyphen or a slash: no break opportunity that
-            // Unicode's rules give inside it is taken (see token()).
-            bool plain = true;
-            while (k < end) {
-                const auto b = static_cast<unsigned char>(text_[k]);
-                if (b < 0x80) {
-                    if (detail::isWhiteSpace(b)) break;
-                    plain &= b != '-' && b != '/';
-                    ++k;
-                    continue;
-                }
-                std::size_t n = k;
-                if (detail::isWhiteSpace(decode(n))) break;
-                plain = false;
-                k = n;
-            }
+            const auto [tokenEnd, plain] = scanToken(k, end);
+            k = tokenEnd;
             std::optional<bool> plainStart;
             if (!tokens_.empty() && asciiSpace)
                 plainStart = plainSpace(text_.substr(space, begin - space),
