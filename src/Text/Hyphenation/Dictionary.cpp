@@ -1308,11 +1308,7 @@ std::size_t characterAt(const std::vector<std::size_t>& at, std::size_t byte) {
 TextRules dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& minimums) {
     // The letters of the patterns and every capital that lowers to one.
     std::u32string letters = d.rep().letters;
-    for (char32_t c = 0; c < 0x20000; ++c) {
-        const char32_t lower = detail::simpleLowerCase(c);
-        if (lower != c && std::binary_search(d.rep().letters.begin(), d.rep().letters.end(), lower))
-            letters += c;
-    }
+    for (const auto& capital : detail::capitalsOf(d.rep().letters)) letters += capital.first;
     Hyphenator lowerCase([](char32_t c) { return detail::simpleLowerCase(c); }, Patterns(),
                          Exceptions(), 1, 1);
     auto rep = std::make_shared<detail::TextRulesRep>(*detail::makeRules(lowerCase, letters));

@@ -49,17 +49,47 @@ std::u32string listedCharacters(std::u32string_view text) {
 // simple lower-case mapping is a character it lists, with that character
 // (Turkish "İ" with "i"), ascending.
 std::vector<std::pair<char32_t, char32_t>> forgottenCapitals(const std::u32string& listed) {
-    std::vector<std::pair<char32_t, char32_t>> capitals;
-    auto isListed = [&](char32_t c) { return std::binary_search(listed.begin(), listed.end(), c); };
-    for (const LowerCaseRun& run : kLowerCaseRuns)
-        for (char32_t c = run.first; c <= run.last; c += run.step) {
-            const char32_t lower = simpleLowerCase(c);
-            if (!isListed(c) && isListed(lower)) capitals.emplace_back(c, lower);
-        }
+    std::vector<std::pair<char32_t, char32_t>> capitals = capitalsOf(listed);
+    std::erase_if(capitals, [&](const auto& c) {
+        return std::binary_search(listed.begin(), listed.end(), c.first);
+    });
     return capitals;
 }
 
+// Every character with a simple lower-case mapping, by that mapping.
+struct CapitalOf {
+    char32_t lower, capital;
+};
+constexpr std::size_t kCapitalCount = [] {
+    std::size_t n = 0;
+    for (const LowerCaseRun& run : kLowerCaseRuns) n += (run.last - run.first) / run.step + 1;
+    return n;
+}();
+constexpr std::array<CapitalOf, kCapitalCount> kCapitalsByLower = [] {
+    std::array<CapitalOf, kCapitalCount> table{};
+    std::size_t n = 0;
+    for (const LowerCaseRun& run : kLowerCaseRuns)
+        for (char32_t c = run.first; c <= run.last; c += run.step) table[n++] = {simpleLowerCase(c), c};
+    std::sort(table.begin(), table.end(), [](const CapitalOf& x, const CapitalOf& y) {
+        return x.lower != y.lower ? x.lower < y.lower : x.capital < y.capital;
+    });
+    return table;
+}();
+
 }  // namespace
+
+std::vector<std::pair<char32_t, char32_t>> capitalsOf(std::u32string_view letters) {
+    std::vector<std::pair<char32_t, char32_t>> capitals;
+    for (const char32_t lower : letters) {
+        const auto [from, to] =
+            std::equal_range(kCapitalsByLower.begin(), kCapitalsByLower.end(), CapitalOf{lower, 0},
+                             [](const CapitalOf& x, const CapitalOf& y) { return x.lower < y.lower; });
+        for (auto it = from; it != to; ++it)
+            if (it->capital != lower) capitals.emplace_back(it->capital, lower);
+    }
+    std::sort(capitals.begin(), capitals.end());
+    return capitals;
+}
 
 CharMap parseChars(std::u32string_view text) {
     // A line of exactly two characters names the only variant of its normal

@@ -5,6 +5,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Text::Hyphenation::detail {
 
@@ -23,6 +25,10 @@ void forEachLine(std::u32string_view text, F&& f) {
         start = end + 1;
     }
 }
+
+/// Every character whose simple lower-case mapping is another character and
+/// one of `letters` (ascending), with that letter: by the character, ascending.
+[[nodiscard]] std::vector<std::pair<char32_t, char32_t>> capitalsOf(std::u32string_view letters);
 
 /// Appends `text` as a double-quoted literal with escapes.
 void appendQuoted(std::string& out, std::u32string_view text, char32_t quote = U'"');
