@@ -5,7 +5,6 @@
 #include <zlib.h>
 
 #include <memory>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -65,8 +64,8 @@ TEST(BreakLines, ChoosesTeXsBreaksOnRandomParagraphs) {
 TEST(BreakLines, TextParagraphsAgreeWithTheGeneralRoad) {
     std::mt19937 random(20261220);
     auto pick = [&](std::initializer_list<int> values) {
-        return values.begin()[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(
-            random)];
+        return values
+            .begin()[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
     };
     for (int n = 0; n < 1000; ++n) {
         const Scaled stretch = pick({0, 0, C, C / 2});

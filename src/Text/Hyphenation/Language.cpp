@@ -69,7 +69,8 @@ constexpr std::array<CapitalOf, kCapitalCount> kCapitalsByLower = [] {
     std::array<CapitalOf, kCapitalCount> table{};
     std::size_t n = 0;
     for (const LowerCaseRun& run : kLowerCaseRuns)
-        for (char32_t c = run.first; c <= run.last; c += run.step) table[n++] = {simpleLowerCase(c), c};
+        for (char32_t c = run.first; c <= run.last; c += run.step)
+            table[n++] = {simpleLowerCase(c), c};
     std::sort(table.begin(), table.end(), [](const CapitalOf& x, const CapitalOf& y) {
         return x.lower != y.lower ? x.lower < y.lower : x.capital < y.capital;
     });
@@ -81,9 +82,9 @@ constexpr std::array<CapitalOf, kCapitalCount> kCapitalsByLower = [] {
 std::vector<std::pair<char32_t, char32_t>> capitalsOf(std::u32string_view letters) {
     std::vector<std::pair<char32_t, char32_t>> capitals;
     for (const char32_t lower : letters) {
-        const auto [from, to] =
-            std::equal_range(kCapitalsByLower.begin(), kCapitalsByLower.end(), CapitalOf{lower, 0},
-                             [](const CapitalOf& x, const CapitalOf& y) { return x.lower < y.lower; });
+        const auto [from, to] = std::equal_range(
+            kCapitalsByLower.begin(), kCapitalsByLower.end(), CapitalOf{lower, 0},
+            [](const CapitalOf& x, const CapitalOf& y) { return x.lower < y.lower; });
         for (auto it = from; it != to; ++it)
             if (it->capital != lower) capitals.emplace_back(it->capital, lower);
     }

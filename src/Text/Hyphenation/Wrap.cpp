@@ -38,8 +38,7 @@ int columns(char32_t c) {
 // "?", ",", ".", ":", ";" or "/", and none after an opening bracket, nor
 // between a quote and an opening bracket, unless a line end comes between.
 // Other white space (tabs) and other characters ask ICU.
-std::optional<bool> plainSpace(std::string_view space, unsigned char before,
-                               unsigned char after) {
+std::optional<bool> plainSpace(std::string_view space, unsigned char before, unsigned char after) {
     auto hard = [](char c) { return c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
     if (hard(space.back())) return true;
     if (after <= 0x20 || after >= 0x7F) return std::nullopt;

@@ -225,8 +225,7 @@ class Breaker {
         Node& n = nodes_[q];
         n.seq = ++seq_;
         const std::int64_t plain = n.total + (n.fitness >= kDecent ? o_.adjDemerits : 0);
-        const std::int64_t keys[2] = {plain,
-                                      plain + (n.hyphenated ? o_.doubleHyphenDemerits : 0)};
+        const std::int64_t keys[2] = {plain, plain + (n.hyphenated ? o_.doubleHyphenDemerits : 0)};
         for (int k = 0; k < 2; ++k) {
             std::vector<Least>& least = least_[std::size_t(k)];
             while (!least.empty() && least.back().key >= keys[k]) least.pop_back();
