@@ -161,6 +161,43 @@ bool TokenBreaker::breaks(std::span<const RunChar> token, std::vector<std::size_
     return false;
 }
 
+void TokenBreaker::utf8Breaks(const TextRulesRep* rules, const unsigned char* bytes,
+                              std::size_t size, std::size_t from, std::vector<std::size_t>& out) {
+    TokenSlot* slot = nullptr;
+    if (tokens_.empty() && ++uncachedTokens_ >= kUncachedTokens) tokens_.resize(kTokenSlots);
+    if (size <= kCachedBytes && !tokens_.empty()) {
+        // Four 8-byte words, zero-padded, mixed independently.
+        std::uint64_t w[4] = {};
+        std::memcpy(w, bytes, size);
+        const std::uint64_t h = (w[0] * 0x9E3779B97F4A7C15ULL) ^ (w[1] * 0xC2B2AE3D27D4EB4FULL) ^
+                                (w[2] * 0x165667B19E3779F9ULL) ^ (w[3] * 0xD6E8FEB86659FD93ULL) ^
+                                size;
+        slot = &tokens_[(h ^ (h >> 29) ^ (h >> 47)) & (kTokenSlots - 1)];
+        if (slot->rules == rules && slot->length == size &&
+            std::memcmp(slot->bytes, bytes, size) == 0) {
+            for (std::uint32_t m = slot->breaks; m != 0; m &= m - 1)
+                out.push_back(from + std::size_t(std::countr_zero(m)));
+            return;
+        }
+    }
+    chars_.clear();
+    for (std::size_t k = 0; k < size;) {
+        char32_t cp;
+        const std::size_t n = decodeOne(bytes, size, k, cp);
+        chars_.push_back({cp, from + k, rules, 0, false});
+        k += n;
+    }
+    const std::size_t first = out.size();
+    breaks(chars_, out);
+    if (slot != nullptr) {
+        slot->rules = rules;
+        slot->length = std::uint8_t(size);
+        std::memcpy(slot->bytes, bytes, size);
+        slot->breaks = 0;
+        for (std::size_t i = first; i < out.size(); ++i) slot->breaks |= 1U << (out[i] - from);
+    }
+}
+
 // The breaks of `word` by `rules`: their own function's, else their
 // hyphenator's.
 void wordBreaks(const TextRulesRep& rules, std::u32string_view word,
@@ -399,21 +436,9 @@ struct TextStream::State {
     std::size_t tokenChars = 0;         // its characters so far
     bool overlong = false;              // the token outgrew kLongestToken: copied as it is
     std::vector<std::size_t> breaks;
-    std::vector<detail::RunChar> chars;
     std::string out;  // output gathered for the sink
 
     static constexpr std::size_t kNoToken = ~std::size_t(0);
-
-    // Recent short tokens and their breaks (bit k: a break before byte k).
-    static constexpr std::size_t kCachedBytes = 32, kSlots = 16384;
-    struct Slot {
-        std::uint8_t length = 0xFF;
-        std::uint32_t breaks = 0;
-        unsigned char bytes[kCachedBytes];
-    };
-    std::vector<Slot> cache;  // made once a text has shown kUncachedTokens tokens
-    std::size_t uncachedTokens = 0;
-    static constexpr std::size_t kUncachedTokens = 512;
 
     // Writes the input up to source offset `upTo`, separators at the breaks.
     void writeUpTo(std::size_t upTo) {
@@ -434,40 +459,7 @@ struct TextStream::State {
     // The breaks of the token held[from, to) (source offsets), into `breaks`.
     void token(std::size_t from, std::size_t to) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(held.data()) + (from - base);
-        const std::size_t size = to - from;
-        Slot* slot = nullptr;
-        if (cache.empty() && ++uncachedTokens >= kUncachedTokens) cache.resize(kSlots);
-        if (size <= kCachedBytes && !cache.empty()) {
-            // Four 8-byte words, zero-padded, mixed independently.
-            std::uint64_t w[4] = {};
-            std::memcpy(w, bytes, size);
-            const std::uint64_t h =
-                (w[0] * 0x9E3779B97F4A7C15ULL) ^ (w[1] * 0xC2B2AE3D27D4EB4FULL) ^
-                (w[2] * 0x165667B19E3779F9ULL) ^ (w[3] * 0xD6E8FEB86659FD93ULL) ^ size;
-            slot = &cache[(h ^ (h >> 29) ^ (h >> 47)) & (kSlots - 1)];
-            if (slot->length == size && std::memcmp(slot->bytes, bytes, size) == 0) {
-                for (std::uint32_t m = slot->breaks; m != 0; m &= m - 1)
-                    breaks.push_back(from + std::size_t(std::countr_zero(m)));
-                return;
-            }
-        }
-        chars.clear();
-        const detail::TextRulesRep* rep = &rules.rep();
-        for (std::size_t k = 0; k < size;) {
-            char32_t cp;
-            const std::size_t n = detail::decodeOne(bytes, size, k, cp);
-            chars.push_back({cp, from + k, rep, 0, false});
-            k += n;
-        }
-        const std::size_t first = breaks.size();
-        breaker.breaks(chars, breaks);
-        if (slot != nullptr) {
-            slot->length = std::uint8_t(size);
-            std::memcpy(slot->bytes, bytes, size);
-            slot->breaks = 0;
-            for (std::size_t i = first; i < breaks.size(); ++i)
-                slot->breaks |= 1U << (breaks[i] - from);
-        }
+        breaker.utf8Breaks(&rules.rep(), bytes, to - from, from, breaks);
     }
 
     // The token being held ends at source offset `end`.

@@ -246,11 +246,31 @@ class Wrapper {
     // The items of one token; with `points`, its hyphenation points too.
     void token(const Token& t, bool points, std::size_t& nextIcu) {
         const std::size_t from = t.begin, to = t.end;
-        if (t.plain && !points) {
-            // ASCII without a hyphen or a slash: one box.
+        // The columns of ASCII text_[a, b).
+        const auto asciiColumns = [&](std::size_t a, std::size_t b) {
             std::int64_t cols = 0;
-            for (std::size_t k = from; k < to; ++k) cols += text_[k] >= 0x20 && text_[k] < 0x7F;
-            box(cols, {from, to});
+            for (std::size_t k = a; k < b; ++k) cols += text_[k] >= 0x20 && text_[k] < 0x7F;
+            return cols;
+        };
+        if (t.plain && !(points && o_.hyphenate)) {
+            // ASCII without a hyphen or a slash: one box.
+            box(asciiColumns(from, to), {from, to});
+            return;
+        }
+        if (t.plain && !(o_.breakLongWords && std::int64_t(to - from) > narrowest_)) {
+            // Only hyphenation points can break it, and the text's recent
+            // tokens know them.
+            points_.clear();
+            breaker_.utf8Breaks(&rules_.rep(), bytes() + from, to - from, from, points_);
+            std::size_t segment = from;
+            for (const std::size_t b : points_) {
+                if (b != from && b == segment) continue;
+                box(asciiColumns(segment, b), {segment, b});
+                items_.push_back(Item::hyphenation(o_.breaking.hyphenPenalty, kColumn));
+                spans_.push_back({b, b});
+                segment = b;
+            }
+            box(asciiColumns(segment, to), {segment, to});
             return;
         }
         chars_.clear();

@@ -83,6 +83,13 @@ class TokenBreaker {
     /// or too long).
     bool breaks(std::span<const RunChar> token, std::vector<std::size_t>& out);
 
+    /// Appends the breaks of the token of `size` UTF-8 bytes at `bytes`,
+    /// whose first byte is at source offset `from`, read with `rules`, as
+    /// `breaks` gives them. A short token that the text showed before comes
+    /// from a cache of recent tokens by their bytes.
+    void utf8Breaks(const TextRulesRep* rules, const unsigned char* bytes, std::size_t size,
+                    std::size_t from, std::vector<std::size_t>& out);
+
   private:
     // What one pass over a token saw: which skip rules can apply at all.
     struct Seen {
@@ -109,6 +116,19 @@ class TokenBreaker {
     std::vector<CacheSlot> cache_;
     std::size_t uncached_ = 0;  // words looked up before the cache was made
     static constexpr std::size_t kUncachedWords = 512;
+
+    // Recent short tokens and their breaks (bit k: a break before byte k).
+    static constexpr std::size_t kCachedBytes = 32, kTokenSlots = 16384;
+    struct TokenSlot {
+        const TextRulesRep* rules = nullptr;
+        std::uint8_t length = 0xFF;
+        std::uint32_t breaks = 0;
+        unsigned char bytes[kCachedBytes];
+    };
+    std::vector<TokenSlot> tokens_;  // made once a text has shown kUncachedTokens tokens
+    std::size_t uncachedTokens_ = 0;
+    static constexpr std::size_t kUncachedTokens = 512;
+    std::vector<RunChar> chars_;  // the characters of a token not in the cache
 
     TextOptions options_;
     std::vector<std::uint8_t> flags_;  // the letter flags of the token's characters
