@@ -71,7 +71,8 @@ TEST(BreakLines, TextParagraphsAgreeWithTheGeneralRoad) {
         const Scaled stretch = pick({0, 0, C, C / 2});
         const Scaled shrink = pick({0, 0, C / 3});
         std::vector<Item> items;
-        const int words = std::uniform_int_distribution<int>(1, 120)(random);
+        // Now and then a long paragraph, whose early lines are long gone.
+        const int words = std::uniform_int_distribution<int>(1, n % 200 == 0 ? 5000 : 120)(random);
         for (int w = 0; w < words; ++w) {
             if (w != 0) items.push_back(Item::glue(C, stretch, shrink));
             const int syllables = pick({1, 1, 2, 3, 4});

@@ -226,9 +226,17 @@ class Breaker {
         n.seq = ++seq_;
         const std::int64_t plain = n.total + (n.fitness >= kDecent ? o_.adjDemerits : 0);
         const std::int64_t keys[2] = {plain, plain + (n.hyphenated ? o_.doubleHyphenDemerits : 0)};
-        for (int k = 0; k < 2; ++k) {
-            std::vector<Least>& least = least_[std::size_t(k)];
-            while (!least.empty() && least.back().key >= keys[k]) least.pop_back();
+        for (std::size_t k = 0; k < 2; ++k) {
+            std::vector<Least>& least = least_[k];
+            while (least.size() > leastFrom_[k] && least.back().key >= keys[k]) least.pop_back();
+            // Lines leave the list oldest first: the notes of those gone go
+            // from the front, now and then.
+            std::size_t& from = leastFrom_[k];
+            while (from < least.size() && nodes_[least[from].node].seq != least[from].seq) ++from;
+            if (from > 64 && 2 * from > least.size()) {
+                least.erase(least.begin(), least.begin() + std::ptrdiff_t(from));
+                from = 0;
+            }
             least.push_back({n.seq, q, keys[k]});
         }
     }
@@ -250,6 +258,7 @@ class Breaker {
         seq_ = 0;
         least_[0].clear();
         least_[1].clear();
+        leastFrom_ = {0, 0};
         if (monotone_ && 1 > easyLine_) noteLast(tail_);
         minimalDemerits_.fill(kAwfulBad);
         minimumDemerits_ = kAwfulBad;
@@ -373,9 +382,9 @@ class Breaker {
         std::uint32_t best = 0;
         // The first noted node from r on has the fewest.
         const std::vector<Least>& least = least_[hyphenated ? 1 : 0];
-        const auto it =
-            std::lower_bound(least.begin(), least.end(), nodes_[r].seq,
-                             [](const Least& e, std::uint32_t seq) { return e.seq < seq; });
+        const auto it = std::lower_bound(
+            least.begin() + std::ptrdiff_t(leastFrom_[hyphenated ? 1 : 0]), least.end(),
+            nodes_[r].seq, [](const Least& e, std::uint32_t seq) { return e.seq < seq; });
         if (nodes_[r].seq != 0 && it != least.end() && nodes_[it->node].seq == it->seq) {
             best = it->node;
             fewest = it->key;
@@ -608,6 +617,7 @@ class Breaker {
     std::vector<Passive>& passive_;
     std::vector<std::size_t>& breaks_;
     std::array<std::vector<Least>, 2>& least_;
+    std::array<std::size_t, 2> leastFrom_{};  // the first notes that may be of lines still there
     std::uint32_t seq_ = 0;
 };
 
