@@ -335,6 +335,15 @@ TEST(WrapText, BreakOpportunities) {
     for (const Case& c : cases) EXPECT_EQ(wrap(c.text, c.width, plain), c.lines) << c.text;
     // With hyphenation: the word breaks at its points.
     EXPECT_EQ(wrap("hyphenation", 8, {}), (std::vector<std::string>{"hyphen-", "ation"}));
+    // Asked to, a word wider than every line is cut, with hyphenation or without.
+    WrapOptions cut;
+    cut.breakLongWords = true;
+    for (const bool hyphenate : {false, true}) {
+        cut.hyphenate = hyphenate;
+        EXPECT_EQ(wrap("a " + std::string(25, 'x'), 10, cut),
+                  (std::vector<std::string>{"a xxxxxxxx", std::string(10, 'x'), "xxxxxxx"}))
+            << hyphenate;
+    }
 }
 
 TEST(WrapText, BreakOffsets) {

@@ -252,12 +252,14 @@ class Wrapper {
             for (std::size_t k = a; k < b; ++k) cols += text_[k] >= 0x20 && text_[k] < 0x7F;
             return cols;
         };
-        if (t.plain && !(points && o_.hyphenate)) {
+        // Whether the second pass may cut it, as wider than every line.
+        const bool cuttable = o_.breakLongWords && std::int64_t(to - from) > narrowest_;
+        if (t.plain && (!points || (!o_.hyphenate && !cuttable))) {
             // ASCII without a hyphen or a slash: one box.
             box(asciiColumns(from, to), {from, to});
             return;
         }
-        if (t.plain && !(o_.breakLongWords && std::int64_t(to - from) > narrowest_)) {
+        if (t.plain && o_.hyphenate && !cuttable) {
             // Only hyphenation points can break it, and the text's recent
             // tokens know them.
             points_.clear();
