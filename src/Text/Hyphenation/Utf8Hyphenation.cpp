@@ -9,8 +9,8 @@ namespace Text::Hyphenation {
 
 namespace {
 
-// Decodes `utf8` once, keeping the byte offset
-// of every character (as `Offset`, 32 bits for any word under 4 GiB).
+// Decodes `utf8` once, keeping the byte offset of every character (as
+// `Offset`, 32 bits for any word under 4 GiB).
 template <class Offset, class Emit>
 void forEachDecodedBreak(const Hyphenator& h, const unsigned char* bytes, std::size_t size,
                          Emit&& emit) {

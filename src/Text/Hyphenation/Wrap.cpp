@@ -265,8 +265,7 @@ class Wrapper {
             points_.clear();
             breaker_.utf8Breaks(&rules_.rep(), bytes() + from, to - from, from, points_);
             std::size_t segment = from;
-            for (const std::size_t b : points_) {
-                if (b != from && b == segment) continue;
+            for (const std::size_t b : points_) {  // ascending, each once
                 box(asciiColumns(segment, b), {segment, b});
                 items_.push_back(Item::hyphenation(o_.breaking.hyphenPenalty, kColumn));
                 spans_.push_back({b, b});

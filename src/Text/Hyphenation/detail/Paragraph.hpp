@@ -389,7 +389,7 @@ class Breaker {
             best = it->node;
             fewest = it->key;
         } else {
-            best = leastFrom(r, hyphenated, fewest);
+            best = leastByWalk(r, hyphenated, fewest);
         }
         const std::int64_t d = base + fewest;
         if (d <= minimalDemerits_[kVeryLoose]) {
@@ -403,7 +403,7 @@ class Breaker {
 
     // The node from r to the list's end with the fewest demerits against a
     // very loose line, less the line's own (the last of a tie), into `fewest`.
-    std::uint32_t leastFrom(std::uint32_t r, bool hyphenated, std::int64_t& fewest) const {
+    std::uint32_t leastByWalk(std::uint32_t r, bool hyphenated, std::int64_t& fewest) const {
         const std::int64_t doubled = hyphenated ? o_.doubleHyphenDemerits : 0;
         const std::int64_t adj = o_.adjDemerits;
         std::uint32_t best = 0;
