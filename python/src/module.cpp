@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <Text/Hyphenation/Hyphenation.hpp>
+#include <Text/Hyphenation/detail/Core.hpp>
 #include <Text/Hyphenation/detail/Language.hpp>
 #include <exception>
 #include <optional>
@@ -289,15 +290,16 @@ struct Batch {
     // word's breaks in `ends`.
     void cut(const Hyphenator& h, std::size_t from, std::size_t to, std::vector<std::size_t>& out,
              std::vector<std::size_t>& ends) const {
-        std::vector<std::size_t> at;
+        const detail::HyphenatorRep& rep = h.rep();
         for (std::size_t i = from; i < to; ++i) {
-            hyphenationPoints(h, codePoints(i), at);
-            out.insert(out.end(), at.begin(), at.end());
+            detail::forEachBreak(rep, codePoints(i), [&](std::size_t j) { out.push_back(j); });
             ends.push_back(out.size());
         }
     }
 
-    static BatchBuffers& buffersOfThisThread() {
+    // Out of line, so that each use of the buffers is not a fresh lookup of
+    // the thread's storage.
+    [[gnu::noinline]] static BatchBuffers& buffersOfThisThread() {
         thread_local BatchBuffers buffers;
         return buffers;
     }
@@ -390,7 +392,7 @@ class PieceCache {
     struct Tables {
         std::vector<Slot> slots, spare;
     };
-    static Tables& tablesOfThisThread() {
+    [[gnu::noinline]] static Tables& tablesOfThisThread() {  // as buffersOfThisThread
         thread_local Tables tables;
         return tables;
     }

@@ -362,7 +362,7 @@ struct LevelBuilder {
 // Marks the letter that starts at text[at] of a UTF-8 pattern read as
 // bytes; gives the bytes it takes.
 std::size_t markLetter(std::u32string_view text, std::size_t at, PatternLetters& letters) {
-    unsigned char sequence[4];
+    unsigned char sequence[4] = {};
     const std::size_t length = std::min<std::size_t>(4, text.size() - at);
     for (std::size_t k = 0; k < length; ++k) sequence[k] = static_cast<unsigned char>(text[at + k]);
     char32_t c;
