@@ -24,9 +24,17 @@ ScoreCodes::ScoreCodes(std::span<const Scores> lists) {
         while (values_.size() <= code) values_.push_back(s);
         values_[code] = s;
     }
+    // Scores are small numbers (digits and their maxima), so most tries code
+    // them by a table.
+    const std::int64_t low = scores_.front(), high = scores_.back();
+    if (high >= low && std::uint64_t(high) - std::uint64_t(low) < std::uint64_t(kDense)) {
+        dense_.assign(std::size_t(high - low) + 1, 0);
+        for (std::size_t k = 0; k < scores_.size(); ++k)
+            dense_[std::size_t(scores_[k] - low)] = codes_[k];
+    }
 }
 
-std::uint32_t ScoreCodes::operator()(std::int64_t score) const noexcept {
+std::uint32_t ScoreCodes::searched(std::int64_t score) const noexcept {
     const auto it = std::lower_bound(scores_.begin(), scores_.end(), score);
     return codes_[std::size_t(it - scores_.begin())];
 }
@@ -107,39 +115,75 @@ BasePlacer::BasePlacer(std::size_t slots) {
     grow(std::max<std::size_t>(slots, 16));
 }
 
+namespace {
+
+constexpr std::uint64_t kOne = 1;
+
+// The 64 bits of `bits` from bit `at` on (zeros past its end).
+std::uint64_t bitsFrom(const std::vector<std::uint64_t>& bits, std::size_t at) noexcept {
+    const std::size_t w = at >> 6, b = at & 63U;
+    const std::uint64_t low = w < bits.size() ? bits[w] : 0;
+    if (b == 0) return low;
+    const std::uint64_t high = w + 1 < bits.size() ? bits[w + 1] : 0;
+    return low >> b | high << (64 - b);
+}
+
+bool bitAt(const std::vector<std::uint64_t>& bits, std::size_t at) noexcept {
+    return (at >> 6) < bits.size() && (bits[at >> 6] >> (at & 63U) & 1U) != 0;
+}
+
+}  // namespace
+
 void BasePlacer::grow(std::size_t need) {
     if (need < checks_.size()) return;
     const std::size_t old = checks_.size();
     const std::size_t size = std::max(need + 1, old + old / 2);
     checks_.resize(size, kFree);
-    baseTaken_.resize(size, 0);
-    nextFree_.resize(size, -1);
-    prevFree_.resize(size, -1);
     failures_.resize(size, 0);
     occupied_.resize(size / 64 + 2, 0);
-    for (std::size_t f = std::max<std::size_t>(old, 1); f < size; ++f) {
-        prevFree_[f] = tail_;
-        if (tail_ >= 0)
-            nextFree_[std::size_t(tail_)] = std::int32_t(f);
-        else
-            head_ = std::int32_t(f);
-        tail_ = std::int32_t(f);
-    }
+    linked_.resize(size / 64 + 2, 0);
+    if (taken_.size() < size / 64 + 2) taken_.resize(size / 64 + 2, 0);
+    // The new slots join the free list, at its end.
+    const std::size_t from = std::max<std::size_t>(old, 1);
+    for (std::size_t f = from; f < size && (f & 63U) != 0; ++f)
+        linked_[f >> 6] |= kOne << (f & 63U);
+    for (std::size_t w = (from + 63) >> 6; w < (size >> 6); ++w) linked_[w] = ~std::uint64_t(0);
+    for (std::size_t f = std::max(from, size & ~std::size_t(63)); f < size; ++f)
+        linked_[f >> 6] |= kOne << (f & 63U);
+    if (head_ < 0) head_ = firstLinked(from);
 }
 
 void BasePlacer::unlink(std::size_t f) {
-    if (failures_[f] == kUnlinked) return;
-    failures_[f] = kUnlinked;
-    const std::int32_t p = prevFree_[f], n = nextFree_[f];
-    if (p >= 0)
-        nextFree_[std::size_t(p)] = n;
-    else
-        head_ = n;
-    if (n >= 0)
-        prevFree_[std::size_t(n)] = p;
-    else
-        tail_ = p;
-    prevFree_[f] = nextFree_[f] = -1;
+    if (!bitAt(linked_, f)) return;
+    linked_[f >> 6] &= ~(kOne << (f & 63U));
+    if (std::int32_t(f) == head_) head_ = firstLinked(f + 1);
+}
+
+std::int32_t BasePlacer::firstLinked(std::size_t from) const noexcept {
+    for (std::size_t w = from >> 6; w < linked_.size(); ++w) {
+        std::uint64_t bits = linked_[w];
+        if (w == (from >> 6)) bits &= ~std::uint64_t(0) << (from & 63U);
+        if (bits != 0) return std::int32_t(w * 64 + std::size_t(std::countr_zero(bits)));
+    }
+    return -1;
+}
+
+std::int64_t BasePlacer::firstFit(std::span<const std::uint32_t> kids, std::size_t from,
+                                  std::size_t to) const noexcept {
+    const std::size_t first = kids[0];
+    from = std::max<std::size_t>(from, first);
+    for (std::size_t at = from; at < to; at += 64) {
+        // Bit j: whether slot at + j is in the free list, below `to`, with a
+        // base not taken and free slots for the siblings.
+        std::uint64_t fit = bitsFrom(linked_, at);
+        if (to - at < 64) fit &= (kOne << (to - at)) - 1;
+        if (fit == 0) continue;
+        fit &= ~bitsFrom(taken_, at - first);
+        for (std::size_t k = 1; k < kids.size() && fit != 0; ++k)
+            fit &= ~bitsFrom(occupied_, at + kids[k] - first);
+        if (fit != 0) return std::int64_t(at + std::size_t(std::countr_zero(fit)));
+    }
+    return -1;
 }
 
 std::size_t BasePlacer::place(std::span<const std::uint32_t> kids) {
@@ -147,8 +191,9 @@ std::size_t BasePlacer::place(std::span<const std::uint32_t> kids) {
     const std::size_t span = std::size_t(kids.back() - kids[0]);
     std::uint64_t mask = 0;
     if (span < 64)
-        for (std::uint32_t l : kids) mask |= std::uint64_t(1) << (l - kids[0]);
-    // The first free slot, from the head, that can hold the first child.
+        for (std::uint32_t l : kids) mask |= kOne << (l - kids[0]);
+    // The first slot of the free list, ascending from its head, that can
+    // hold the first child.
     std::size_t base = 0;
     for (std::int32_t f = head_;;) {
         if (f < 0) {
@@ -157,22 +202,35 @@ std::size_t BasePlacer::place(std::span<const std::uint32_t> kids) {
             continue;
         }
         const auto fu = std::size_t(f);
-        const std::int32_t next = nextFree_[fu];
-        if (fu + kWindow < highest_) {  // far behind the frontier: leave it
-            unlink(fu);
-            f = next;
+        if (fu + kWindow < highest_) {
+            // Far behind the frontier: every such slot leaves the list.
+            const std::size_t keep = highest_ - kWindow;
+            for (std::size_t w = 0; w < (keep >> 6); ++w) linked_[w] = 0;
+            linked_[keep >> 6] &= ~std::uint64_t(0) << (keep & 63U);
+            head_ = firstLinked(keep);
+            f = head_;
             continue;
         }
-        bool fits = fu >= kids[0] && !baseTaken_[fu - kids[0]];
+        // Past the head, far enough from the end that no slot there makes
+        // the arrays grow, the first slot that fits is found 64 at a time.
+        if (span < 64 && f != head_ && fu + span + 64 < checks_.size()) {
+            const std::size_t end = checks_.size() - span - 64;
+            const std::int64_t found = firstFit(kids, fu, end);
+            if (found >= 0) {
+                base = std::size_t(found) - kids[0];
+                break;
+            }
+            f = firstLinked(end);
+            continue;
+        }
+        // The next slot as the list stands before it may grow.
+        const std::int32_t next = firstLinked(fu + 1);
+        bool fits = fu >= kids[0] && !bitAt(taken_, fu - kids[0]);
         if (fits) {
             base = fu - kids[0];
             if (base + kids.back() + 64 >= checks_.size()) grow(base + kids.back() + 64);
             if (span < 64) {
-                // Occupancy of the 64 slots from the first child's on.
-                const std::size_t w = fu >> 6, b = fu & 63U;
-                std::uint64_t window = occupied_[w] >> b;
-                if (b != 0) window |= occupied_[w + 1] << (64 - b);
-                fits = (window & mask) == 0;
+                fits = (bitsFrom(occupied_, fu) & mask) == 0;
             } else {
                 for (std::size_t k = 1; k < kids.size() && fits; ++k)
                     fits = checks_[base + kids[k]] == kFree;
@@ -182,22 +240,34 @@ std::size_t BasePlacer::place(std::span<const std::uint32_t> kids) {
         if (f == head_ && ++failures_[fu] > kMaxFailures) unlink(fu);
         f = next;
     }
-    baseTaken_[base] = 1;
+    take(base);
     highestBase_ = std::max(highestBase_, base);
     for (std::uint32_t label : kids) {
         const std::size_t slot = base + label;
         checks_[slot] = label;
-        occupied_[slot >> 6] |= std::uint64_t(1) << (slot & 63U);
+        occupied_[slot >> 6] |= kOne << (slot & 63U);
         unlink(slot);
         highest_ = std::max(highest_, slot);
     }
     return base;
 }
 
+void BasePlacer::take(std::size_t base) {
+    if ((base >> 6) >= taken_.size()) taken_.resize((base >> 6) + 1, 0);
+    taken_[base >> 6] |= kOne << (base & 63U);
+}
+
 std::size_t BasePlacer::leafBase() {
-    while (nextLeafBase_ < baseTaken_.size() && baseTaken_[nextLeafBase_]) ++nextLeafBase_;
-    if (nextLeafBase_ >= baseTaken_.size()) baseTaken_.resize(nextLeafBase_ + 1, 0);
-    baseTaken_[nextLeafBase_] = 1;
+    // The first base not given out, a word of bases at a time.
+    for (std::size_t w = nextLeafBase_ >> 6; w < taken_.size(); ++w) {
+        const std::uint64_t free = ~taken_[w] & (~std::uint64_t(0) << (nextLeafBase_ & 63U));
+        if (free != 0) {
+            nextLeafBase_ = w * 64 + std::size_t(std::countr_zero(free));
+            break;
+        }
+        nextLeafBase_ = (w + 1) * 64;
+    }
+    take(nextLeafBase_);
     highestBase_ = std::max(highestBase_, nextLeafBase_);
     return nextLeafBase_;
 }

@@ -34,7 +34,10 @@ class ScoreCodes {
     /// The codes of every score in `lists` (and of 0).
     explicit ScoreCodes(std::span<const Scores> lists);
     /// The code of `score`, one of the scores given.
-    [[nodiscard]] std::uint32_t operator()(std::int64_t score) const noexcept;
+    [[nodiscard]] std::uint32_t operator()(std::int64_t score) const noexcept {
+        const std::uint64_t at = std::uint64_t(score) - std::uint64_t(scores_.front());
+        return at < dense_.size() ? dense_[std::size_t(at)] : searched(score);
+    }
     /// Code -> score (a code between two used ones gives the lower score).
     [[nodiscard]] const std::vector<std::int64_t>& values() const noexcept { return values_; }
     /// Whether every code fits in a byte.
@@ -43,9 +46,15 @@ class ScoreCodes {
     [[nodiscard]] std::uint32_t zero() const noexcept { return (*this)(0); }
 
   private:
+    /// Scores spread over at most this many values are coded by a table.
+    static constexpr std::int64_t kDense = 4096;
+
+    [[nodiscard]] std::uint32_t searched(std::int64_t score) const noexcept;
+
     std::vector<std::int64_t> scores_;  // distinct, ascending
     std::vector<std::uint32_t> codes_;  // per entry of scores_
     std::vector<std::int64_t> values_;
+    std::vector<std::uint32_t> dense_;  // score - scores_.front() -> code, when the range is small
 };
 
 /// Stores score lists in a flat trie's pool, each distinct list once, as
@@ -110,18 +119,26 @@ class BasePlacer {
     static constexpr std::size_t kWindow = 256;
     /// Failed searches at the head of the list before a slot leaves it.
     static constexpr std::uint8_t kMaxFailures = 16;
-    /// Marks a slot that has left the free list.
-    static constexpr std::uint8_t kUnlinked = 255;
 
     void grow(std::size_t need);
+    /// Takes `slot` out of the free list.
     void unlink(std::size_t slot);
+    /// Marks `base` as given out.
+    void take(std::size_t base);
+    /// The first slot in [from, to) of the free list where the first of
+    /// `kids` fits (their span below 64), or -1.
+    [[nodiscard]] std::int64_t firstFit(std::span<const std::uint32_t> kids, std::size_t from,
+                                        std::size_t to) const noexcept;
+    /// The first slot of the free list from `from` on, or -1.
+    [[nodiscard]] std::int32_t firstLinked(std::size_t from) const noexcept;
 
     std::vector<std::uint32_t> checks_;
-    std::vector<std::uint8_t> baseTaken_;
-    std::vector<std::int32_t> nextFree_, prevFree_;
-    std::vector<std::uint8_t> failures_;
-    std::vector<std::uint64_t> occupied_;  // one bit per slot
-    std::int32_t head_ = -1, tail_ = -1;
+    std::vector<std::uint8_t> failures_;  // per slot: failed searches at the head
+    // One bit per slot: whether it holds a child; whether it is in the free
+    // list (the free slots still searched, ascending). One bit per base:
+    // whether it is given out.
+    std::vector<std::uint64_t> occupied_, linked_, taken_;
+    std::int32_t head_ = -1;  // the first slot of the free list
     std::size_t highest_ = 0, highestBase_ = 0, nextLeafBase_ = 0;
 };
 
