@@ -307,8 +307,9 @@ PackedRules unpackRules(std::string_view bytes) {
         if (label == 0) Reader::failAt(at, "an entry without letters of its own");
         if (shared < path.size() && label <= path[shared])
             Reader::failAt(at, "entries out of order");
-        path.resize(shared);
-        nodes.resize(shared + 1);
+        // Both only shrink here (shared <= path.size()).
+        path.erase(path.begin() + std::ptrdiff_t(shared), path.end());
+        nodes.erase(nodes.begin() + std::ptrdiff_t(shared + 1), nodes.end());
         do {
             path.push_back(label);
             nodes.push_back(builder.appendChild(nodes.back(), alphabet[label - 1]));

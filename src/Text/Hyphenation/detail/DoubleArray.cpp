@@ -7,10 +7,28 @@
 namespace Text::Hyphenation::detail {
 
 ScoreCodes::ScoreCodes(std::span<const Scores> lists) {
-    scores_.push_back(0);
-    for (const Scores& list : lists) scores_.insert(scores_.end(), list.begin(), list.end());
-    std::sort(scores_.begin(), scores_.end());
-    scores_.erase(std::unique(scores_.begin(), scores_.end()), scores_.end());
+    // The distinct scores, ascending: by a table of those met when they
+    // span few values (the usual case), else by sorting them all.
+    std::int64_t low = 0, high = 0;
+    for (const Scores& list : lists)
+        for (const std::int64_t v : list) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    const bool few = std::uint64_t(high) - std::uint64_t(low) < std::uint64_t(kDense);
+    if (few) {
+        std::vector<std::uint8_t> met(std::size_t(high - low) + 1, 0);
+        met[std::size_t(-low)] = 1;
+        for (const Scores& list : lists)
+            for (const std::int64_t v : list) met[std::size_t(v - low)] = 1;
+        for (std::size_t k = 0; k < met.size(); ++k)
+            if (met[k] != 0) scores_.push_back(low + std::int64_t(k));
+    } else {
+        scores_.push_back(0);
+        for (const Scores& list : lists) scores_.insert(scores_.end(), list.begin(), list.end());
+        std::sort(scores_.begin(), scores_.end());
+        scores_.erase(std::unique(scores_.begin(), scores_.end()), scores_.end());
+    }
     // Without negative scores, 0 takes code 0; otherwise code 0 stays below
     // every score (the value of entries that no list reaches).
     const bool negative = scores_.front() < 0;
@@ -26,8 +44,7 @@ ScoreCodes::ScoreCodes(std::span<const Scores> lists) {
     }
     // Scores are small numbers (digits and their maxima), so most tries code
     // them by a table.
-    const std::int64_t low = scores_.front(), high = scores_.back();
-    if (high >= low && std::uint64_t(high) - std::uint64_t(low) < std::uint64_t(kDense)) {
+    if (few) {
         dense_.assign(std::size_t(high - low) + 1, 0);
         for (std::size_t k = 0; k < scores_.size(); ++k)
             dense_[std::size_t(scores_[k] - low)] = codes_[k];
@@ -52,16 +69,44 @@ ListPool::ListPool(FlatTrieStorage& trie, const ScoreCodes& codes) : trie_(trie)
 }
 
 std::uint32_t ListPool::intern(std::span<const std::int64_t> s) {
+    keyRoom(s.size());
+    keyLength_ = s.size();
+    for (std::size_t k = 0; k < s.size(); ++k) key_[k] = codes_(s[k]);
+    return internKey();
+}
+
+void ListPool::raiseKey(std::uint32_t index) {
+    const ScoreRef& r = trie_.lists[index];
+    if (keyLength_ < r.length) {
+        keyRoom(r.length);
+        std::fill(key_.begin() + std::ptrdiff_t(keyLength_), key_.begin() + r.length, 0U);
+        keyLength_ = r.length;
+    }
+    for (std::size_t k = r.skip; k < r.length; ++k) {
+        const std::size_t at = r.offset + (k - r.skip);
+        key_[k] = std::max(key_[k], codes_.narrow() ? trie_.pool[at] : trie_.widePool[at]);
+    }
+}
+
+std::uint32_t ListPool::internMax(std::uint32_t a, std::uint32_t b) {
+    // Codes keep the scores' order, so the larger code is the larger
+    // score's; an entry past a list's end takes the other list's.
+    keyLength_ = 0;
+    raiseKey(a);
+    raiseKey(b);
+    return internKey();
+}
+
+std::uint32_t ListPool::internKey() {
+    const std::span<const std::uint32_t> s(key_.data(), keyLength_);
     if (s.empty()) return 0;
-    key_.resize(s.size());
     std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ s.size();
     for (std::size_t k = 0; k < s.size(); ++k) {
-        key_[k] = codes_(s[k]);
         hash = (hash ^ key_[k]) * 0xBF58476D1CE4E5B9ULL;
         hash ^= hash >> 31;
     }
     std::size_t skip = 0;
-    while (skip < key_.size() && key_[skip] == 0) ++skip;
+    while (skip < s.size() && s[skip] == 0) ++skip;
     if (table_.empty()) table_.assign(1024, 0);
     const std::size_t mask = table_.size() - 1;
     std::size_t at = std::size_t(hash) & mask;
@@ -77,7 +122,7 @@ std::uint32_t ListPool::intern(std::span<const std::int64_t> s) {
         trie_.pool.resize(trie_.pool.size() + kGuard, 0);
     } else {
         r.offset = std::uint32_t(trie_.widePool.size());
-        trie_.widePool.insert(trie_.widePool.end(), key_.begin() + r.skip, key_.end());
+        trie_.widePool.insert(trie_.widePool.end(), s.begin() + r.skip, s.end());
     }
     trie_.lists.push_back(r);
     hashes_.push_back(hash);
@@ -88,8 +133,8 @@ std::uint32_t ListPool::intern(std::span<const std::int64_t> s) {
 
 bool ListPool::holds(std::uint32_t index, std::size_t skip) const noexcept {
     const ScoreRef& r = trie_.lists[index];
-    if (r.length != key_.size() || r.skip != skip) return false;
-    for (std::size_t k = skip; k < key_.size(); ++k) {
+    if (r.length != keyLength_ || r.skip != skip) return false;
+    for (std::size_t k = skip; k < keyLength_; ++k) {
         const std::uint32_t stored =
             codes_.narrow() ? trie_.pool[r.offset + k - skip] : trie_.widePool[r.offset + k - skip];
         if (stored != key_[k]) return false;

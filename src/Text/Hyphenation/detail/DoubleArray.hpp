@@ -2,6 +2,7 @@
 // in a byte pool, and choosing the bases of its double array.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -69,14 +70,27 @@ class ListPool {
     ListPool(FlatTrieStorage& trie, const ScoreCodes& codes);
     /// The index of `scores`, added when new.
     [[nodiscard]] std::uint32_t intern(std::span<const std::int64_t> scores);
+    /// The index of the list of the larger entries of lists `a` and `b`
+    /// (as long as the longer one), added when new: their `maxMerge`.
+    [[nodiscard]] std::uint32_t internMax(std::uint32_t a, std::uint32_t b);
 
   private:
+    /// The index of the list whose codes `key_` holds, added when new.
+    [[nodiscard]] std::uint32_t internKey();
+    /// Raises `key_` to the codes of list `index`, entry by entry.
+    void raiseKey(std::uint32_t index);
     [[nodiscard]] bool holds(std::uint32_t index, std::size_t skip) const noexcept;
     void grow();
 
     FlatTrieStorage& trie_;
     const ScoreCodes& codes_;
-    std::vector<std::uint32_t> key_;
+    /// Room for `n` codes in `key_`.
+    void keyRoom(std::size_t n) {
+        if (key_.size() < n) key_.resize(std::max(n, 2 * key_.size()));
+    }
+
+    std::vector<std::uint32_t> key_;  // the codes of a list being interned: the first keyLength_
+    std::size_t keyLength_ = 0;
     // The lists stored so far by the hash of their codes: open addressing,
     // a power of two of slots, 0 for none (the empty list is not kept).
     std::vector<std::uint32_t> table_;
@@ -87,11 +101,11 @@ class ListPool {
 /// label; each node gets a base of its own (so a slot's check names its
 /// owner), the lowest at which all its children's slots are free.
 ///
-/// Free slots form a doubly linked list, so a search skips the occupied
-/// ones; a free slot that keeps failing at the head, or that falls more than
-/// `kWindow` slots behind the highest one used, leaves the list (it stays
-/// free, a hole), which keeps every search short. A 64-bit occupancy mask
-/// tests up to 64 children at once.
+/// The free slots still searched form an ascending list (kept as bits), so
+/// a search skips the occupied ones; a free slot that keeps failing at the
+/// head, or that falls more than `kWindow` slots behind the highest one used,
+/// leaves the list (it stays free, a hole), which keeps every search short.
+/// Past the head, a search tests 64 slots at once.
 class BasePlacer {
   public:
     /// Room for about `slots` slots to begin with; it grows as needed.

@@ -131,10 +131,6 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     ListPool pool(t, codes);
     std::vector<std::uint32_t> ownIndex(lists_.size(), 0);
     for (std::size_t i = 1; i < lists_.size(); ++i) ownIndex[i] = pool.intern(lists_[i]);
-    auto listOf = [&](std::uint32_t index) {
-        return FlatTrie::decode(t.lists[index], t.pool, t.widePool, codes.values(),
-                                !codes.narrow());
-    };
 
     // Breadth first: each node gets a base for its children, and each child
     // the merged list of its path (the parent's, merged with its own).
@@ -163,9 +159,12 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
         for (std::int32_t c = nodes_[u].firstChild; c >= 0; c = nodes_[std::size_t(c)].next)
             kidNodes.push_back(std::uint32_t(c));
         if (kidNodes.empty()) continue;  // leaves get their bases below
-        std::sort(kidNodes.begin(), kidNodes.end(), [&](std::uint32_t a, std::uint32_t b) {
+        // Children made from packed rules come in order already.
+        const auto byLetter = [&](std::uint32_t a, std::uint32_t b) {
             return nodes_[a].letter < nodes_[b].letter;
-        });
+        };
+        if (!std::is_sorted(kidNodes.begin(), kidNodes.end(), byLetter))
+            std::sort(kidNodes.begin(), kidNodes.end(), byLetter);
         kids.clear();
         for (std::uint32_t c : kidNodes) kids.push_back(trie->labels(nodes_[c].letter));
         const std::size_t base = placer.place(kids);
@@ -184,7 +183,7 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
                 merged[c] = slot.second - 1;
                 continue;
             }
-            merged[c] = pool.intern(maxMerge(listOf(merged[u]), lists_[own]));
+            merged[c] = pool.internMax(merged[u], ownIndex[own]);
             memoSlot(key) = {key, merged[c] + 1};
             if (2 * ++memoUsed > memo.size()) {
                 std::vector<std::pair<std::uint64_t, std::uint32_t>> old(memo.size() * 2);
