@@ -250,7 +250,7 @@ std::size_t BasePlacer::place(std::span<const std::uint32_t> kids) {
         if (fu + kWindow < highest_) {
             // Far behind the frontier: every such slot leaves the list.
             const std::size_t keep = highest_ - kWindow;
-            for (std::size_t w = 0; w < (keep >> 6); ++w) linked_[w] = 0;
+            for (; dropped_ < (keep >> 6); ++dropped_) linked_[dropped_] = 0;
             linked_[keep >> 6] &= ~std::uint64_t(0) << (keep & 63U);
             head_ = firstLinked(keep);
             f = head_;

@@ -152,7 +152,8 @@ class BasePlacer {
     // list (the free slots still searched, ascending). One bit per base:
     // whether it is given out.
     std::vector<std::uint64_t> occupied_, linked_, taken_;
-    std::int32_t head_ = -1;  // the first slot of the free list
+    std::int32_t head_ = -1;   // the first slot of the free list
+    std::size_t dropped_ = 0;  // words of linked_ below it all cleared
     std::size_t highest_ = 0, highestBase_ = 0, nextLeafBase_ = 0;
 };
 
