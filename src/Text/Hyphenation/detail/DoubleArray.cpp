@@ -1,6 +1,7 @@
 #include "Text/Hyphenation/detail/DoubleArray.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <stdexcept>
 
