@@ -82,13 +82,13 @@ class ListPool {
     [[nodiscard]] bool holds(std::uint32_t index, std::size_t skip) const noexcept;
     void grow();
 
-    FlatTrieStorage& trie_;
-    const ScoreCodes& codes_;
     /// Room for `n` codes in `key_`.
     void keyRoom(std::size_t n) {
         if (key_.size() < n) key_.resize(std::max(n, 2 * key_.size()));
     }
 
+    FlatTrieStorage& trie_;
+    const ScoreCodes& codes_;
     std::vector<std::uint32_t> key_;  // the codes of a list being interned: the first keyLength_
     std::size_t keyLength_ = 0;
     // The lists stored so far by the hash of their codes: open addressing,
