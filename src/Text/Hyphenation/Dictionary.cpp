@@ -572,7 +572,7 @@ DictionaryLevel buildLevel(LevelBuilder& b, std::size_t alphabetSize) {
             common(x, sorted[i + 1]) == x.length)
             continue;
         const std::size_t shared = previous == nullptr ? 0 : common(*previous, x);
-        path.resize(shared + 1);
+        path.erase(path.begin() + std::ptrdiff_t(shared + 1), path.end());  // only shrinks
         for (std::size_t d = shared; d < x.length; ++d) {
             const auto fresh = std::uint32_t(nodes.size());
             Node& parent = nodes[path[d]];
@@ -671,11 +671,15 @@ Dictionary readDictionary(std::string_view bytes) {
     const std::optional<std::array<char32_t, 256>> table = decode.singleByteTable();
     std::optional<std::string> converted;
     if (table) {
+        // The line is counted only when some byte is not text.
+        bool clean = true;
+        for (const char b : rest)
+            clean &= (*table)[static_cast<unsigned char>(b)] != LineDecoder::kNoText;
         std::size_t line = 2;
-        for (const char b : rest) {
-            if ((*table)[static_cast<unsigned char>(b)] == LineDecoder::kNoText)
+        for (std::size_t k = 0; !clean && k < rest.size(); ++k) {
+            if ((*table)[static_cast<unsigned char>(rest[k])] == LineDecoder::kNoText)
                 failAt(line, "bytes that are not " + rep->charset + " text");
-            line += b == '\n' ? 1 : 0;
+            line += rest[k] == '\n' ? 1 : 0;
         }
     } else {
         converted = decode(rest);
