@@ -164,6 +164,8 @@ TEST(DictionaryTest, DamagedFilesNameTheLine) {
         {"", "dictionary line 1: no charset"},
         {"X-KLINGON\n1b1\n", "dictionary line 1: the charset \"X-KLINGON\" is not known"},
         {"UTF-8\n1b1\na\xC3\n", "dictionary line 3: bytes that are not UTF-8 text"},
+        {"microsoft-cp1251\n1b1\nab\n\x98\n",
+         "dictionary line 4: bytes that are not microsoft-cp1251 text"},
         {"UTF-8\n% comment\nab1c/x=y,1\n",
          "dictionary line 3: a change whose start and cut are not numbers"},
         {"UTF-8\nab1c/x=y,one,2\n",
