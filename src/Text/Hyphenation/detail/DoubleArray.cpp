@@ -306,9 +306,9 @@ void BasePlacer::take(std::size_t base) {
 std::size_t BasePlacer::leafBase() {
     // The first base not given out, a word of bases at a time.
     for (std::size_t w = nextLeafBase_ >> 6; w < taken_.size(); ++w) {
-        const std::uint64_t free = ~taken_[w] & (~std::uint64_t(0) << (nextLeafBase_ & 63U));
-        if (free != 0) {
-            nextLeafBase_ = w * 64 + std::size_t(std::countr_zero(free));
+        const std::uint64_t open = ~taken_[w] & (~std::uint64_t(0) << (nextLeafBase_ & 63U));
+        if (open != 0) {
+            nextLeafBase_ = w * 64 + std::size_t(std::countr_zero(open));
             break;
         }
         nextLeafBase_ = (w + 1) * 64;
