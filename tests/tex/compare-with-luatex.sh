@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 "$here/random-cases.py" "$count" "$seed" >"$work/cases.txt"
 printf '\\catcode`\\{=1 \\catcode`\\}=2 \\directlua{dofile("%s")}\\end\n' "$here/linebreak.lua" >"$work/run.tex"
-(cd "$work" && CASES=cases.txt BREAKS=tex.txt luatex --ini --interaction=batchmode run.tex >/dev/null)
+(cd "$work" && CASES=cases.txt BREAKS=tex.txt luatex --ini --interaction=batchmode ./run.tex >/dev/null)
 "$program" "$work/cases.txt" >"$work/library.txt"
 paste "$work/tex.txt" "$work/library.txt" "$work/cases.txt" | awk -F'\t' -v seed="$seed" '
     { split($1, t, ";"); split($2, l, ";") }
