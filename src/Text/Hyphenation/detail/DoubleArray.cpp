@@ -103,7 +103,7 @@ std::uint32_t ListPool::internKey() {
     if (s.empty()) return 0;
     std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ s.size();
     for (std::size_t k = 0; k < s.size(); ++k) {
-        hash = (hash ^ key_[k]) * 0xBF58476D1CE4E5B9ULL;
+        hash = (hash ^ s[k]) * 0xBF58476D1CE4E5B9ULL;
         hash ^= hash >> 31;
     }
     std::size_t skip = 0;
@@ -119,7 +119,7 @@ std::uint32_t ListPool::internKey() {
     r.skip = std::uint32_t(skip);
     if (codes_.narrow()) {
         r.offset = std::uint32_t(trie_.pool.size());
-        for (std::size_t k = r.skip; k < s.size(); ++k) trie_.pool.push_back(std::uint8_t(key_[k]));
+        for (std::size_t k = r.skip; k < s.size(); ++k) trie_.pool.push_back(std::uint8_t(s[k]));
         trie_.pool.resize(trie_.pool.size() + kGuard, 0);
     } else {
         r.offset = std::uint32_t(trie_.widePool.size());
@@ -191,11 +191,15 @@ void BasePlacer::grow(std::size_t need) {
     if (taken_.size() < size / 64 + 2) taken_.resize(size / 64 + 2, 0);
     // The new slots join the free list, at its end.
     const std::size_t from = std::max<std::size_t>(old, 1);
-    for (std::size_t f = from; f < size && (f & 63U) != 0; ++f)
-        linked_[f >> 6] |= kOne << (f & 63U);
-    for (std::size_t w = (from + 63) >> 6; w < (size >> 6); ++w) linked_[w] = ~std::uint64_t(0);
-    for (std::size_t f = std::max(from, size & ~std::size_t(63)); f < size; ++f)
-        linked_[f >> 6] |= kOne << (f & 63U);
+    for (std::size_t f = from; f < size;) {
+        if ((f & 63U) == 0 && f + 64 <= size) {  // a whole word at once
+            linked_[f >> 6] = ~std::uint64_t(0);
+            f += 64;
+        } else {
+            linked_[f >> 6] |= kOne << (f & 63U);
+            ++f;
+        }
+    }
     if (head_ < 0) head_ = firstLinked(from);
 }
 
@@ -233,11 +237,7 @@ std::int64_t BasePlacer::firstFit(std::span<const std::uint32_t> kids, std::size
 }
 
 std::size_t BasePlacer::place(std::span<const std::uint32_t> kids) {
-    // The children as a bit mask relative to the first one.
     const std::size_t span = std::size_t(kids.back() - kids[0]);
-    std::uint64_t mask = 0;
-    if (span < 64)
-        for (std::uint32_t l : kids) mask |= kOne << (l - kids[0]);
     // The first slot of the free list, ascending from its head, that can
     // hold the first child.
     std::size_t base = 0;
@@ -276,7 +276,7 @@ std::size_t BasePlacer::place(std::span<const std::uint32_t> kids) {
             base = fu - kids[0];
             if (base + kids.back() + 64 >= checks_.size()) grow(base + kids.back() + 64);
             if (span < 64) {
-                fits = (bitsFrom(occupied_, fu) & mask) == 0;
+                fits = firstFit(kids, fu, fu + 1) >= 0;
             } else {
                 for (std::size_t k = 1; k < kids.size() && fits; ++k)
                     fits = checks_[base + kids[k]] == kFree;
