@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -43,17 +44,41 @@ std::optional<bool> plainSpace(std::string_view space, unsigned char before, uns
     if (hard(space.back())) return true;
     if (after <= 0x20 || after >= 0x7F) return std::nullopt;
     bool lineEnd = false;
-    for (const char c : space) {
-        if (c == '\t') return std::nullopt;
-        lineEnd |= hard(c);
+    if (space.size() != 1 || space[0] != ' ') {
+        for (const char c : space) {
+            if (c == '\t') return std::nullopt;
+            lineEnd |= hard(c);
+        }
     }
-    if (std::string_view("})]!?,.:;/").find(char(after)) != std::string_view::npos) return false;
+    if (after == '}' || after == ')' || after == ']' || after == '!' || after == '?' ||
+        after == ',' || after == '.' || after == ':' || after == ';' || after == '/')
+        return false;
     if (lineEnd) return true;
     if (before <= 0x20 || before >= 0x7F) return std::nullopt;
     const bool opening = after == '(' || after == '[' || after == '{';
     return !(before == '(' || before == '[' || before == '{' ||
              (opening && (before == '"' || before == '\'')));
 }
+
+// What an ASCII byte is to the token scanner.
+enum ByteClass : std::uint8_t {
+    kPrintable = 0,  // a character of one column
+    kSpace = 1,      // white space
+    kBreaker = 2,    // a hyphen or a slash
+    kControl = 4,    // a character of no column
+};
+constexpr std::array<std::uint8_t, 128> kByteClasses = [] {
+    std::array<std::uint8_t, 128> t{};
+    for (std::size_t c = 0; c < 128; ++c) {
+        if (c == ' ' || (c >= 0x09 && c <= 0x0D))
+            t[c] = kSpace;
+        else if (c < 0x20 || c == 0x7F)
+            t[c] = kControl;
+        else if (c == '-' || c == '/')
+            t[c] = kBreaker;
+    }
+    return t;
+}();
 
 bool isDash(char32_t c) { return c != 0x2011 && u_charType(UChar32(c)) == U_DASH_PUNCTUATION; }
 
@@ -135,6 +160,7 @@ class Wrapper {
     struct Token {
         std::size_t space, begin, end;
         bool plain;      // ASCII without a hyphen or a slash
+        bool printable;  // plain, and every byte a column
         bool breakable;  // a line may break at the white space before it
     };
     enum OpKind : std::uint8_t { kPoint, kSoft, kDash, kSlash, kOther, kCut };
@@ -162,25 +188,28 @@ class Wrapper {
         return true;
     }
 
-    // The end of the token at text_[k] (white space or `end`), and whether
-    // it is plain: ASCII without a hyphen or a slash, where no break
-    // opportunity that Unicode's rules give inside is taken (see token()).
-    std::pair<std::size_t, bool> scanToken(std::size_t k, std::size_t end) const {
+    // The end of the token at text_[k] (white space or `end`), and the
+    // classes of its bytes (kBreaker, kControl, and 8 beyond ASCII). A token
+    // is plain (ASCII without a hyphen or a slash, where no break
+    // opportunity that Unicode's rules give inside is taken: see token())
+    // when none but kControl is among them.
+    std::pair<std::size_t, unsigned> scanToken(std::size_t k, std::size_t end) const {
         const unsigned char* b = bytes();
-        unsigned marks = 0;  // 1: a hyphen or a slash; 2: beyond ASCII
+        unsigned marks = 0;
         while (k < end) {
             if (b[k] < 0x80) {
-                if (detail::isWhiteSpace(b[k])) break;
-                marks |= unsigned(b[k] == '-' || b[k] == '/');
+                const unsigned c = kByteClasses[b[k]];
+                if (c == kSpace) break;
+                marks |= c;
                 ++k;
                 continue;
             }
             std::size_t n = k;
             if (detail::isWhiteSpace(decode(n))) break;
-            marks |= 2;
+            marks |= 8;
             k = n;
         }
-        return {k, marks == 0};
+        return {k, marks};
     }
 
     // The columns of the white space text_[from, to).
@@ -248,6 +277,7 @@ class Wrapper {
         const std::size_t from = t.begin, to = t.end;
         // The columns of ASCII text_[a, b).
         const auto asciiColumns = [&](std::size_t a, std::size_t b) {
+            if (t.printable) return std::int64_t(b - a);
             std::int64_t cols = 0;
             for (std::size_t k = a; k < b; ++k) cols += text_[k] >= 0x20 && text_[k] < 0x7F;
             return cols;
@@ -452,16 +482,21 @@ class Wrapper {
             const std::size_t space = k;
             bool asciiSpace = true;
             while (k < end) {
+                if (bytes()[k] < 0x80) {
+                    if (kByteClasses[bytes()[k]] != kSpace) break;
+                    ++k;
+                    continue;
+                }
                 std::size_t n = k;
-                const char32_t c = decode(n);
-                if (!detail::isWhiteSpace(c)) break;
-                asciiSpace &= c < 0x80;
+                if (!detail::isWhiteSpace(decode(n))) break;
+                asciiSpace = false;
                 k = n;
             }
             if (k == end) break;
             if (tokens_.empty()) leading_ = {space, k};
             const std::size_t begin = k;
-            const auto [tokenEnd, plain] = scanToken(k, end);
+            const auto [tokenEnd, marks] = scanToken(k, end);
+            const bool plain = (marks & ~unsigned(kControl)) == 0;
             k = tokenEnd;
             std::optional<bool> plainStart;
             if (!tokens_.empty() && asciiSpace)
@@ -484,6 +519,7 @@ class Wrapper {
             t.begin = begin;
             t.end = k;
             t.plain = plain;
+            t.printable = marks == 0;
             t.breakable = breakable;
         }
         if (tokens_.empty()) return;  // white space only: no line
@@ -498,13 +534,16 @@ class Wrapper {
         narrowest_ = std::min(b.parShape[0].width, b.parShape[1].width) / kColumn;
         BreakResult r;
         bool done = false;
+        // Boxes are never narrower than nothing; the glue is glue_, or as
+        // wide as the white space it stands for.
+        const bool plainItems = glue_.width >= 0 && glue_.stretch >= 0;
         if (b.pretolerance >= 0) {
             items(false);
-            done = detail::Breaker(items_, b, buffers_).run(1, true, r);
+            done = detail::Breaker(items_, b, buffers_, plainItems).run(1, true, r);
         }
         if (!done) {
             items(true);
-            detail::Breaker(items_, b, buffers_).run(2, false, r);
+            detail::Breaker(items_, b, buffers_, plainItems).run(2, false, r);
         }
         for (std::size_t n = 0; n < r.lines.size(); ++n) {
             const Line& line = r.lines[n];
@@ -545,10 +584,12 @@ class Wrapper {
             } else if (it.kind == Item::Kind::Glue) {
                 std::int64_t set = position + it.width;
                 if (stretches && it.stretchOrder == GlueOrder::Normal) {
-                    set += (excess * (stretchSoFar + it.stretch)) / w[1] -
-                           (excess * stretchSoFar) / w[1];
-                    stretchSoFar += it.stretch;
-                } else if (shrinks) {
+                    if (it.stretch != 0) {
+                        set += (excess * (stretchSoFar + it.stretch)) / w[1] -
+                               (excess * stretchSoFar) / w[1];
+                        stretchSoFar += it.stretch;
+                    }
+                } else if (shrinks && it.shrink != 0) {
                     const std::int64_t cut = std::min(-excess, w[5]);
                     set -= (cut * (shrinkSoFar + it.shrink)) / w[5] - (cut * shrinkSoFar) / w[5];
                     shrinkSoFar += it.shrink;
@@ -557,6 +598,8 @@ class Wrapper {
                     std::max<std::int64_t>(1, set / kColumn - position / kColumn);
                 if (o_.keepSpaces && set == position + it.width)
                     out.append(text_, s.begin, s.end - s.begin);  // the white space as it stands
+                else if (spaces == 1)
+                    out.push_back(' ');
                 else
                     out.append(std::size_t(spaces), ' ');
                 position = std::max(set, (position / kColumn + spaces) * kColumn);

@@ -97,7 +97,10 @@ class Breaker {
         std::array<std::vector<Least>, 2> least;
     };
 
-    Breaker(const std::vector<Item>& items, const BreakOptions& o, Buffers& buffers)
+    // `plainItems`: the caller knows that no box or glue of `items` has a
+    // negative width or stretch, nor infinite stretch.
+    Breaker(const std::vector<Item>& items, const BreakOptions& o, Buffers& buffers,
+            bool plainItems = false)
         : items_(items),
           o_(o),
           nodes_(buffers.nodes),
@@ -145,7 +148,7 @@ class Breaker {
         // before the paragraph's end, a line from an earlier break is never
         // narrower nor less stretchable than one from a later break.
         monotone_ = !hasInfinite(background_);
-        for (std::size_t i = 0; i < used_ && monotone_; ++i) {
+        for (std::size_t i = 0; i < used_ && monotone_ && !plainItems; ++i) {
             const Item& it = items[i];
             if (it.kind == Item::Kind::Box)
                 monotone_ = it.width >= 0;
