@@ -262,6 +262,14 @@ class Wrapper {
     }
 
     void box(std::int64_t cols, Span span) {
+        if (cols <= kWidestBox) [[likely]] {
+            items_.push_back(Item::box(Scaled(cols * kColumn)));
+            spans_.push_back(span);
+            return;
+        }
+        wideBox(cols, span);
+    }
+    [[gnu::noinline]] void wideBox(std::int64_t cols, Span span) {
         // A box wider than TeX's largest dimension is set as several.
         while (cols > kWidestBox) {
             items_.push_back(Item::box(Scaled(kWidestBox * kColumn)));
@@ -458,7 +466,10 @@ class Wrapper {
                 items_.push_back(g);
                 spans_.push_back({t.space, t.begin});
             }
-            token(t, points, nextIcu);
+            if (t.printable && (!points || !o_.hyphenate) && !o_.breakLongWords)
+                box(std::int64_t(t.end - t.begin), {t.begin, t.end});  // as token() would
+            else
+                token(t, points, nextIcu);
         }
     }
 

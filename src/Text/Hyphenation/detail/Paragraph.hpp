@@ -209,14 +209,14 @@ class Breaker {
         return !(it.kind == Item::Kind::Penalty && it.automatic && !secondPass_);
     }
 
-    std::uint32_t node(const Node& n) {
+    // A node to be filled in: one given back, or a new one.
+    std::uint32_t node() {
         if (!free_.empty()) {
             const std::uint32_t k = free_.back();
             free_.pop_back();
-            nodes_[k] = n;
             return k;
         }
-        nodes_.push_back(n);
+        nodes_.emplace_back();
         return std::uint32_t(nodes_.size() - 1);
     }
     void release(std::uint32_t k) {
@@ -250,10 +250,10 @@ class Breaker {
         passive_.clear();
         nodes_.push_back(Node{});  // the head
         nodes_[0].line = kMaxLine;
-        Node start;
-        start.line = 1;
-        nodes_[0].next = node(start);
-        tail_ = nodes_[0].next;
+        nodes_.emplace_back();  // the paragraph's start
+        nodes_[1].line = 1;
+        nodes_[0].next = 1;
+        tail_ = 1;
         nodes_[nodes_[0].next].start = background_;
         total_ = {};
         infinite_ = false;
@@ -434,7 +434,7 @@ class Breaker {
             if (pi > 0) return;
             pi = kEjectPenalty;
         }
-        bool noBreakYet = true;
+        bool noBreakYet = true, breakInfinite = false;
         std::uint32_t prevR = 0;
         int oldL = 0;
         std::int64_t lineWidth = 0;
@@ -466,6 +466,7 @@ class Breaker {
                         }
                         breakWidth_ -= total;
                         breakWidth_[0] -= discWidth;
+                        breakInfinite = hasInfinite(breakWidth_);
                     }
                     const std::int64_t adj = std::abs(std::int64_t(o_.adjDemerits));
                     if (adj >= kAwfulBad - minimumDemerits_)
@@ -475,17 +476,18 @@ class Breaker {
                     for (std::uint8_t fit = kVeryLoose; fit <= kTight; ++fit) {
                         if (minimalDemerits_[fit] <= minimumDemerits_) {
                             passive_.push_back({cur, bestPlace_[fit]});
-                            Node a;
+                            const std::uint32_t q = node();
+                            Node& a = nodes_[q];
                             a.hyphenated = hyphenated;
+                            a.infinite = breakInfinite;
                             a.fitness = fit;
                             a.line = bestPlaceLine_[fit] + 1;
                             a.passive = std::int32_t(passive_.size() - 1);
                             a.total = minimalDemerits_[fit];
                             a.start = breakWidth_;
-                            a.infinite = hasInfinite(breakWidth_);
-                            const std::uint32_t q = node(a);
+                            a.next = r;
+                            a.seq = 0;
                             if (monotone_ && a.line > easyLine_) noteLast(q);
-                            nodes_[q].next = r;
                             nodes_[prevR].next = q;
                             prevR = q;
                             if (r == 0) tail_ = q;
