@@ -5,8 +5,14 @@
 #include <unicode/utext.h>
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Paragraph.hpp"
@@ -196,6 +202,37 @@ class Wrapper {
     std::pair<std::size_t, unsigned> scanToken(std::size_t k, std::size_t end) const {
         const unsigned char* b = bytes();
         unsigned marks = 0;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time while they are ASCII: the token ends at
+        // the first white space, and a byte beyond ASCII goes on below.
+        while (k + 16 <= end) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+            const __m128i fromTab = _mm_sub_epi8(v, _mm_set1_epi8(0x09));
+            const __m128i space =
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                             _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab));
+            const auto high = unsigned(_mm_movemask_epi8(v));
+            const unsigned stop = unsigned(_mm_movemask_epi8(space)) | high;
+            const unsigned breaker = unsigned(_mm_movemask_epi8(_mm_or_si128(
+                _mm_cmpeq_epi8(v, _mm_set1_epi8('-')), _mm_cmpeq_epi8(v, _mm_set1_epi8('/')))));
+            // Below 0x20 (white space is no token's) or 0x7F; bytes beyond
+            // ASCII compare as negative and are left out by `high`.
+            const unsigned control =
+                unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8(0x7F))))) &
+                ~high;
+            const unsigned taken = stop == 0 ? 0xFFFF : (1U << std::countr_zero(stop)) - 1;
+            marks |= ((breaker & taken) != 0 ? unsigned(kBreaker) : 0U) |
+                     ((control & taken) != 0 ? unsigned(kControl) : 0U);
+            if (stop == 0) {
+                k += 16;
+                continue;
+            }
+            k += std::size_t(std::countr_zero(stop));
+            if ((high >> std::countr_zero(stop) & 1U) == 0) return {k, marks};
+            break;
+        }
+#endif
         while (k < end) {
             if (b[k] < 0x80) {
                 const unsigned c = kByteClasses[b[k]];
@@ -558,39 +595,67 @@ class Wrapper {
         }
         for (std::size_t n = 0; n < r.lines.size(); ++n) {
             const Line& line = r.lines[n];
-            std::string out(n == 0 ? firstIndent : nextIndent);
-            // Room for the line at once (a line holds about its width).
-            out.reserve(out.size() + std::size_t(line.width / kColumn) + 8);
-            set(line, b, out);
-            result_.lines.push_back(std::move(out));
+            result_.lines.push_back(set(line, b, n == 0 ? firstIndent : nextIndent));
             result_.breaks.push_back(line.end < items_.size() ? spans_[line.end].begin
                                                               : contentEnd);
         }
     }
 
-    // The text of `line`, its glue set as TeX sets it and rounded to columns.
-    void set(const Line& line, const BreakOptions& b, std::string& out) const {
+    // The text of `line` after `indent`, its glue set as TeX sets it and
+    // rounded to columns.
+    std::string set(const Line& line, const BreakOptions& b, std::string_view indent) {
         detail::Widths w{};
         detail::addGlue(w, Item::glue(b.leftSkip), 1);
         detail::addGlue(w, Item::glue(b.rightSkip), 1);
         const bool last = line.end >= items_.size();
         if (last) detail::addGlue(w, Item::glue(b.parFillSkip), 1);
+        // The bytes the line may take: its boxes' and soft hyphens', and
+        // for each glue its white space or as many spaces as its width and
+        // its share of the excess make, and one more.
+        std::size_t room = indent.size() + 1;
+        std::int64_t glueColumns = 0;
         for (std::size_t i = line.start; i < line.end; ++i) {
             const Item& it = items_[i];
-            if (it.kind == Item::Kind::Box) w[0] += it.width;
-            if (it.kind == Item::Kind::Glue) detail::addGlue(w, it, 1);
+            const Span sp = spans_[i];
+            if (it.kind == Item::Kind::Box) {
+                w[0] += it.width;
+                room += sp.end - sp.begin;
+            } else if (it.kind == Item::Kind::Glue) {
+                detail::addGlue(w, it, 1);
+                room += sp.end - sp.begin + 2;
+                glueColumns += std::max(it.width, 0) / kColumn;
+            } else {
+                room += sp.end - sp.begin;
+            }
         }
         if (line.hyphenated) w[0] += items_[line.end].width;
         const std::int64_t excess = line.width - w[0];
+        room += std::size_t(glueColumns + std::max<std::int64_t>(excess, 0) / kColumn);
         // Finite glue stretches only where no infinite stretch takes it all.
         const bool stretches = excess > 0 && w[1] > 0 && w[2] == 0 && w[3] == 0 && w[4] == 0;
         const bool shrinks = excess < 0 && w[5] > 0;
+        // Written through a pointer into room to spare: a word is copied 16
+        // bytes at a time where the text goes on that far.
+        constexpr std::size_t kSlack = 16;
+        if (line_.size() < room + kSlack) line_.resize(2 * (room + kSlack));
+        char* out = line_.data();
+        const char* text = text_.data();
+        if (!indent.empty()) std::memcpy(out, indent.data(), indent.size());
+        out += indent.size();
+        const auto copy = [&](Span sp) {
+            const std::size_t length = sp.end - sp.begin;
+            if (length <= kSlack && sp.begin + kSlack <= text_.size())
+                std::memcpy(out, text + sp.begin, kSlack);
+            else
+                std::memcpy(out, text + sp.begin, length);
+            out += length;
+        };
         std::int64_t position = 0, stretchSoFar = 0, shrinkSoFar = 0;
         for (std::size_t i = line.start; i < line.end; ++i) {
             const Item& it = items_[i];
-            const Span s = spans_[i];
+            const Span sp = spans_[i];
             if (it.kind == Item::Kind::Box) {
-                out.append(text_, s.begin, s.end - s.begin);
+                copy(sp);
                 position += it.width;
             } else if (it.kind == Item::Kind::Glue) {
                 std::int64_t set = position + it.width;
@@ -607,18 +672,21 @@ class Wrapper {
                 }
                 const std::int64_t spaces =
                     std::max<std::int64_t>(1, set / kColumn - position / kColumn);
-                if (o_.keepSpaces && set == position + it.width)
-                    out.append(text_, s.begin, s.end - s.begin);  // the white space as it stands
-                else if (spaces == 1)
-                    out.push_back(' ');
-                else
-                    out.append(std::size_t(spaces), ' ');
+                if (o_.keepSpaces && set == position + it.width) {
+                    copy(sp);  // the white space as it stands
+                } else if (spaces == 1) {
+                    *out++ = ' ';
+                } else {
+                    std::memset(out, ' ', std::size_t(spaces));
+                    out += spaces;
+                }
                 position = std::max(set, (position / kColumn + spaces) * kColumn);
             } else if (it.flagged && !it.automatic && it.width > 0) {
-                out.append(text_, s.begin, s.end - s.begin);  // an unbroken soft hyphen
+                copy(sp);  // an unbroken soft hyphen
             }
         }
-        if (line.hyphenated && items_[line.end].width > 0) out.push_back('-');
+        if (line.hyphenated && items_[line.end].width > 0) *out++ = '-';
+        return std::string(line_.data(), out);
     }
 
     // What a thread keeps from call to call: the buffers, and the word
@@ -635,6 +703,7 @@ class Wrapper {
         std::vector<std::size_t> points, icuBreaks, offsets;
         std::vector<Op> ops, opsIcu, merged;
         std::u16string u16;
+        std::string line;
         UText* utext = nullptr;
         ~Scratch() {
             if (utext != nullptr) utext_close(utext);
@@ -669,6 +738,7 @@ class Wrapper {
     &offsets_ = scratch_.offsets;
     std::vector<Op>&ops_ = scratch_.ops, &opsIcu_ = scratch_.opsIcu, &merged_ = scratch_.merged;
     std::u16string& u16_ = scratch_.u16;
+    std::string& line_ = scratch_.line;  // room for a line being set
     UText*& utext_ = scratch_.utext;
 };
 
