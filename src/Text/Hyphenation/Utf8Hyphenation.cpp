@@ -32,8 +32,10 @@ constexpr std::size_t kShortLetters = detail::kMaskLetters;
 // j: a break in front of character j) and each character's byte offset in
 // `offsets`. False when the word takes the general path: it is too long or
 // it may be an exception.
-bool shortWordBreaks(const detail::HyphenatorRep& rep, const unsigned char* bytes, std::size_t size,
-                     std::uint32_t& mask, std::uint8_t* offsets) noexcept {
+[[gnu::always_inline]] inline bool shortWordBreaks(const detail::HyphenatorRep& rep,
+                                                   const unsigned char* bytes, std::size_t size,
+                                                   std::uint32_t& mask,
+                                                   std::uint8_t* offsets) noexcept {
     if (!rep.masked || size - 1 >= 4 * kShortLetters) return false;
     std::uint32_t labels[kShortLetters + 2 + detail::FlatTrie::kLabelPadding];
     const std::uint32_t* __restrict latin1 = rep.wordLabels.latin1();
