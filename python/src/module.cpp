@@ -488,8 +488,15 @@ class PieceCache {
 
 // What Python's str.expandtabs(tabsize) (with tabsize >= 0) and then, with
 // `replace`, a translation of each of " \t\n\r\v\f" to a space make of
-// `text`: the standard textwrap's first steps, in one pass over UTF-8.
-std::string mungeWhitespace(std::string_view text, int tabsize, bool replace) {
+// `text`, in place: the standard textwrap's first steps, in one pass over UTF-8.
+void mungeWhitespace(std::string& text, int tabsize, bool replace) {
+    if (tabsize < 0 || text.find('\t') == std::string::npos) {
+        // No tab to expand: in place, each white space character (9 to 13,
+        // and the space) a space.
+        if (replace)
+            for (char& c : text) c = static_cast<unsigned char>(c) - 9U < 5U ? ' ' : c;
+        return;
+    }
     std::string out;
     out.reserve(text.size());
     std::size_t column = 0;
@@ -509,7 +516,7 @@ std::string mungeWhitespace(std::string_view text, int tabsize, bool replace) {
             c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
         out.push_back(replace && white ? ' ' : c);
     }
-    return out;
+    text = std::move(out);
 }
 
 TextOptions textOptions(std::string separator, std::size_t minWordLength,
@@ -551,7 +558,7 @@ PYBIND11_MODULE(_texthyphenation, m) {
            bool replaceWhitespace) {
             std::string text = utf8Of(input, "text");
             if (tabsize >= 0 || replaceWhitespace)
-                text = mungeWhitespace(text, tabsize, replaceWhitespace);
+                mungeWhitespace(text, tabsize, replaceWhitespace);
             if (width < 1) throw py::value_error("width must be 1 or more");
             WrapOptions o;
             o.justify = justify;
