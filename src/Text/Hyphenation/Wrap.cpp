@@ -251,6 +251,7 @@ class Wrapper {
 
     // The columns of the white space text_[from, to).
     std::int64_t spaceColumns(std::size_t from, std::size_t to) const {
+        if (to == from + 1 && text_[from] == ' ') return 1;
         std::int64_t cols = 0;
         for (std::size_t k = from; k < to;) cols += std::max(columns(decode(k)), 1);
         return cols;
@@ -503,8 +504,11 @@ class Wrapper {
                 items_.push_back(g);
                 spans_.push_back({t.space, t.begin});
             }
-            if (t.printable && (!points || !o_.hyphenate) && !o_.breakLongWords)
-                box(std::int64_t(t.end - t.begin), {t.begin, t.end});  // as token() would
+            // A printable token that token() would set as one box.
+            if (t.printable &&
+                (!points || (!o_.hyphenate &&
+                             !(o_.breakLongWords && std::int64_t(t.end - t.begin) > narrowest_))))
+                box(std::int64_t(t.end - t.begin), {t.begin, t.end});
             else
                 token(t, points, nextIcu);
         }
