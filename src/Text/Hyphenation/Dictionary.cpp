@@ -897,9 +897,16 @@ struct Scratch {
     std::vector<std::pair<std::size_t, std::size_t>> parts;
     std::vector<Cut> cuts;
 
+    // Makes `v` hold at least `n` elements: a test in line, the growing
+    // (rare, as the buffers are kept) out of it.
     template <class T>
-    static void atLeast(std::vector<T>& v, std::size_t n) {
-        if (v.size() < n) v.resize(std::max(n, 2 * v.size()));
+    [[gnu::always_inline]] static void atLeast(std::vector<T>& v, std::size_t n) {
+        if (v.size() < n) [[unlikely]]
+            grow(v, n);
+    }
+    template <class T>
+    [[gnu::noinline]] static void grow(std::vector<T>& v, std::size_t n) {
+        v.resize(std::max(n, 2 * v.size()));
     }
 
     // Reads the UTF-8 `text`.
