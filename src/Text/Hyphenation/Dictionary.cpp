@@ -671,15 +671,17 @@ Dictionary readDictionary(std::string_view bytes) {
     const std::optional<std::array<char32_t, 256>> table = decode.singleByteTable();
     std::optional<std::string> converted;
     if (table) {
-        // The line is counted only when some byte is not text.
+        // One pass over every byte; lines are counted only when some byte
+        // is not text.
+        const auto noText = [&](char b) {
+            return (*table)[static_cast<unsigned char>(b)] == LineDecoder::kNoText;
+        };
         bool clean = true;
-        for (const char b : rest)
-            clean &= (*table)[static_cast<unsigned char>(b)] != LineDecoder::kNoText;
-        std::size_t line = 2;
-        for (std::size_t k = 0; !clean && k < rest.size(); ++k) {
-            if ((*table)[static_cast<unsigned char>(rest[k])] == LineDecoder::kNoText)
-                failAt(line, "bytes that are not " + rep->charset + " text");
-            line += rest[k] == '\n' ? 1 : 0;
+        for (const char b : rest) clean &= !noText(b);
+        if (!clean) {
+            const auto bad = std::find_if(rest.begin(), rest.end(), noText);
+            failAt(2 + std::size_t(std::count(rest.begin(), bad, '\n')),
+                   "bytes that are not " + rep->charset + " text");
         }
     } else {
         converted = decode(rest);

@@ -318,6 +318,17 @@ class Wrapper {
         spans_.push_back(span);
     }
 
+    // Whether the second pass may cut token `t`, as wider than every line.
+    bool cuttable(const Token& t) const {
+        return o_.breakLongWords && std::int64_t(t.end - t.begin) > narrowest_;
+    }
+    // Whether token `t` is one box: ASCII without a hyphen or a slash, and
+    // nothing to break it at (no points asked for, or neither hyphenation
+    // nor a cut).
+    bool oneBox(const Token& t, bool points) const {
+        return t.plain && (!points || (!o_.hyphenate && !cuttable(t)));
+    }
+
     // The items of one token; with `points`, its hyphenation points too.
     void token(const Token& t, bool points, std::size_t& nextIcu) {
         const std::size_t from = t.begin, to = t.end;
@@ -328,9 +339,8 @@ class Wrapper {
             for (std::size_t k = a; k < b; ++k) cols += text_[k] >= 0x20 && text_[k] < 0x7F;
             return cols;
         };
-        // Whether the second pass may cut it, as wider than every line.
-        const bool cuttable = o_.breakLongWords && std::int64_t(to - from) > narrowest_;
-        if (t.plain && (!points || (!o_.hyphenate && !cuttable))) {
+        const bool cuttable = this->cuttable(t);
+        if (oneBox(t, points)) {
             // ASCII without a hyphen or a slash: one box.
             box(asciiColumns(from, to), {from, to});
             return;
@@ -504,11 +514,8 @@ class Wrapper {
                 items_.push_back(g);
                 spans_.push_back({t.space, t.begin});
             }
-            // A printable token that token() would set as one box.
-            if (t.printable &&
-                (!points || (!o_.hyphenate &&
-                             !(o_.breakLongWords && std::int64_t(t.end - t.begin) > narrowest_))))
-                box(std::int64_t(t.end - t.begin), {t.begin, t.end});
+            if (t.printable && oneBox(t, points))
+                box(std::int64_t(t.end - t.begin), {t.begin, t.end});  // its length in columns
             else
                 token(t, points, nextIcu);
         }
