@@ -6,7 +6,7 @@
 //     de.hyphenate('Silbentrennung');          // ['Sil', 'ben', 'tren', 'nung']
 //     de.hyphenateText('Die Silbentrennung.'); // soft hyphens in running text
 import {
-    cString, encode, engineOf, failure, fetchBytes, fromUnits, gunzip, heap, init, languageIndex,
+    cString, encode, engineOf, failure, fetchBytes, fromUnits, gunzip, heap, init, isNode, languageIndex,
     put, putString, rulesOf, textArguments, u8, u16, u32, utf8At,
 } from './lib/engine.mjs';
 import { Events, byteOffsets, walk, withSeparators } from './lib/walk.mjs';
@@ -179,11 +179,14 @@ export class Hyphenator {
                 const at = engine.alloc(3 * text.length + 1);
                 heap();
                 const { written } = encoder.encodeInto(text, u8.subarray(at, at + 3 * text.length + 1));
-                const out = engine.text8(this.#rules, at, written, sep, a.separator.length,
-                                         a.minWordLength, a.policy, a.skips);
+                // Node makes a string from UTF-16 at the speed of a copy.
+                const call = isNode ? engine.text8_units : engine.text8;
+                const out = call(this.#rules, at, written, sep, a.separator.length,
+                                 a.minWordLength, a.policy, a.skips);
                 engine.release(at);
                 if (out === 0) throw failure();
-                result = utf8At(out, engine.result_length());
+                result = isNode ? fromUnits(new Uint16Array(engine.memory.buffer, out, engine.result_length()))
+                                : utf8At(out, engine.result_length());
             } else {
                 // Lone surrogates stay as they are only in UTF-16.
                 const at = putString(text);

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "TestSupport.hpp"
+#include "Text/Hyphenation/Utf8Codec.hpp"
 
 namespace {
 
@@ -104,6 +105,41 @@ TEST(Utf16, RunningTextAsInUtf8) {
     EXPECT_EQ(hyphenateText(en, lone, o), std::u16string(u"type·set·ting") + u'\xD800' +
                                               u"type·set·ting " + u'\xDFFF' + u"doc·u·men·ta·tion");
     EXPECT_EQ(utf8FromUtf16(lone).find("\xEF\xBF\xBD"), 11U);  // U+FFFD in UTF-8
+}
+
+// The conversion from UTF-8 takes ASCII sixteen bytes at a time: every
+// other byte next to and inside such runs, valid or not, gives what
+// decoding one character at a time gives.
+TEST(Utf16, FromUtf8AsCharacterByCharacter) {
+    auto naive = [](std::string_view utf8) {
+        std::u32string cps;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+        for (std::size_t at = 0; at < utf8.size();) {
+            char32_t cp;
+            at += detail::decodeOne(bytes, utf8.size(), at, cp);
+            cps.push_back(cp);
+        }
+        std::u16string out;
+        for (char32_t cp : cps) {
+            if (cp >= 0x10000) {
+                out.push_back(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+                out.push_back(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            } else {
+                out.push_back(char16_t(cp));
+            }
+        }
+        return out;
+    };
+    const std::string ascii = "typesetting and hyphenation, ";  // more than 16 bytes
+    for (const std::string odd : {"\u00AD", "\u00E9t\u00E9", "\u20AC", "\U0001F600", "\xFF", "\xC3",
+                                  "\xE2\x82", "\xF0\x9F\x98", "\xED\xA0\x80"}) {
+        for (const std::string& text :
+             {odd, ascii + odd, odd + ascii, ascii.substr(0, 15) + odd + ascii.substr(0, 17),
+              ascii + ascii + odd + ascii + odd}) {
+            SCOPED_TRACE(text);
+            EXPECT_EQ(utf16FromUtf8(text), naive(text));
+        }
+    }
 }
 
 }  // namespace

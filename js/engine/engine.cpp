@@ -13,6 +13,7 @@
 #include "Text/Hyphenation/Hyphenation.hpp"
 #include "Text/Hyphenation/detail/Language.hpp"
 #include "Text/Hyphenation/detail/Markup.hpp"
+#include "Text/Hyphenation/detail/Text.hpp"
 
 using namespace Text::Hyphenation;
 
@@ -26,6 +27,8 @@ std::vector<std::uint32_t> lastBreaks;
 std::string lastFlat;
 std::string lastJson;
 std::string lastText8;
+std::unique_ptr<char16_t[]> textUnits;  // the last result of text8_units
+std::size_t textUnitsRoom = 0;
 std::map<int, TextRules> htmlRules;
 std::string lastUnknown;
 bool lastWithoutLanguage = false;  // the languages a document's walk may use
@@ -251,6 +254,20 @@ std::int32_t engine_points(const TextRules* rules, const char16_t* word, std::ui
         std::int32_t(-1));
 }
 
+// Keeps what `make` gives as the last result, its length in `lastLength`:
+// its first unit, or 0 on a failure.
+template <class Result, class Make>
+const typename Result::value_type* keepResult(Result& last, Make&& make) {
+    using Unit = typename Result::value_type;
+    return guarded(
+        [&] {
+            last = make();
+            lastLength = std::uint32_t(last.size());
+            return static_cast<const Unit*>(last.data());
+        },
+        static_cast<const Unit*>(nullptr));
+}
+
 /// Running text with separators: the result's code units, `result_length`
 /// of them, until the next call; 0 on a failure. `casePolicy` 0, 1, 2:
 /// hyphenate all, skip all-capital words, skip words with a capital; `skips`
@@ -260,15 +277,11 @@ const char16_t* engine_text(const TextRules* rules, const char16_t* text, std::u
                             const char* separator, std::uint32_t separatorLength,
                             std::uint32_t minWordLength, std::uint32_t casePolicy,
                             std::uint32_t skips) {
-    return guarded(
-        [&] {
-            const TextOptions o =
-                textOptions(separator, separatorLength, minWordLength, casePolicy, skips);
-            lastResult = hyphenateText(*rules, units(text, length), o);
-            lastLength = std::uint32_t(lastResult.size());
-            return static_cast<const char16_t*>(lastResult.data());
-        },
-        static_cast<const char16_t*>(nullptr));
+    return keepResult(lastResult, [&] {
+        return hyphenateText(
+            *rules, units(text, length),
+            textOptions(separator, separatorLength, minWordLength, casePolicy, skips));
+    });
 }
 /// `text` for UTF-8: the result's bytes, `result_length` of them, until the
 /// next call; 0 on a failure.
@@ -277,15 +290,34 @@ const char* engine_text8(const TextRules* rules, const char* text, std::uint32_t
                          const char* separator, std::uint32_t separatorLength,
                          std::uint32_t minWordLength, std::uint32_t casePolicy,
                          std::uint32_t skips) {
+    return keepResult(lastText8, [&] {
+        return hyphenateText(
+            *rules, std::string_view(text, length),
+            textOptions(separator, separatorLength, minWordLength, casePolicy, skips));
+    });
+}
+/// `text8` with the result in UTF-16: its code units, `result_length` of
+/// them, until the next call; 0 on a failure. A string is made from UTF-16
+/// far faster than from UTF-8 where the host has a copy for it (Node).
+EXPORT(text8_units)
+const char16_t* engine_text8_units(const TextRules* rules, const char* text, std::uint32_t length,
+                                   const char* separator, std::uint32_t separatorLength,
+                                   std::uint32_t minWordLength, std::uint32_t casePolicy,
+                                   std::uint32_t skips) {
     return guarded(
         [&] {
-            const TextOptions o =
-                textOptions(separator, separatorLength, minWordLength, casePolicy, skips);
-            lastText8 = hyphenateText(*rules, std::string_view(text, length), o);
-            lastLength = std::uint32_t(lastText8.size());
-            return lastText8.c_str();
+            const std::string out = hyphenateText(
+                *rules, std::string_view(text, length),
+                textOptions(separator, separatorLength, minWordLength, casePolicy, skips));
+            // Kept from call to call, and written without being cleared first.
+            if (textUnitsRoom < out.size()) {
+                textUnits.reset(new char16_t[out.size()]);
+                textUnitsRoom = out.size();
+            }
+            lastLength = std::uint32_t(detail::writeUtf16(out, textUnits.get()) - textUnits.get());
+            return static_cast<const char16_t*>(textUnits.get());
         },
-        static_cast<const char*>(nullptr));
+        static_cast<const char16_t*>(nullptr));
 }
 
 /// The length of the last call's result, in its units.

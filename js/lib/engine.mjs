@@ -5,15 +5,17 @@ const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder();
 let engine;
 
+export const isNode = typeof process !== 'undefined' && process.versions?.node !== undefined;
+
 /** Code units to a string, lone surrogates included (a TextDecoder would replace them). */
 export function fromUnits(units) {
+    // Node copies UTF-16 into a string as it is, and far faster than any decoder.
+    if (isNode) return Buffer.from(units.buffer, units.byteOffset, units.byteLength).toString('utf16le');
     let text = '';
     for (let at = 0; at < units.length; at += 8192)
         text += String.fromCharCode.apply(null, units.subarray(at, at + 8192));
     return text;
 }
-
-export const isNode = typeof process !== 'undefined' && process.versions?.node !== undefined;
 
 /** The bytes of a file (Node, file: URLs) or of a URL (fetch). */
 export async function fetchBytes(url) {

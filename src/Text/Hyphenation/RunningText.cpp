@@ -161,20 +161,68 @@ bool TokenBreaker::breaks(std::span<const RunChar> token, std::vector<std::size_
     return false;
 }
 
+namespace {
+
+// A token of at most TokenBreaker::kCachedBytes bytes as four 8-byte words,
+// zero-padded: loads of fixed sizes, where a copy of the token's own size
+// would be a call.
+void tokenWords(const unsigned char* bytes, std::size_t size, std::uint64_t (&w)[4]) {
+    w[0] = w[1] = w[2] = w[3] = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= size; k += 8) std::memcpy(&w[k / 8], bytes + k, 8);
+    std::uint64_t rest = 0;
+    unsigned shift = 0;
+    if (size - k >= 4) {
+        std::uint32_t v;
+        std::memcpy(&v, bytes + k, 4);
+        rest = v;
+        shift = 32;
+        k += 4;
+    }
+    if (size - k >= 2) {
+        std::uint16_t v;
+        std::memcpy(&v, bytes + k, 2);
+        rest |= std::uint64_t(v) << shift;
+        shift += 16;
+        k += 2;
+    }
+    if (size - k >= 1) rest |= std::uint64_t(bytes[k]) << shift;
+    if (size % 8 != 0) w[size / 8] = rest;
+}
+
+// Where a token's words go in a table of `slots` (a power of two): the
+// words mixed independently, and the length.
+std::size_t tokenSlot(const std::uint64_t (&w)[4], std::size_t size, std::size_t slots) {
+    const std::uint64_t h = (w[0] * 0x9E3779B97F4A7C15ULL) ^ (w[1] * 0xC2B2AE3D27D4EB4FULL) ^
+                            (w[2] * 0x165667B19E3779F9ULL) ^ (w[3] * 0xD6E8FEB86659FD93ULL) ^ size;
+    return (h ^ (h >> 29) ^ (h >> 47)) & (slots - 1);
+}
+
+}  // namespace
+
+void TokenBreaker::growTokens() {
+    if (tokens_.empty()) {
+        tokens_.resize(kTokenSlots);
+        tokenGrowth_ = kTokenSlots;
+        return;
+    }
+    std::vector<TokenSlot> grown(kMostTokenSlots);
+    for (const TokenSlot& t : tokens_)
+        if (t.rules != nullptr) grown[tokenSlot(t.words, t.length, grown.size())] = t;
+    tokens_ = std::move(grown);
+    tokenGrowth_ = SIZE_MAX;
+}
+
 void TokenBreaker::utf8Breaks(const TextRulesRep* rules, const unsigned char* bytes,
                               std::size_t size, std::size_t from, std::vector<std::size_t>& out) {
     TokenSlot* slot = nullptr;
-    if (tokens_.empty() && ++uncachedTokens_ >= kUncachedTokens) tokens_.resize(kTokenSlots);
+    std::uint64_t w[4];
+    if (++seenTokens_ >= tokenGrowth_) growTokens();
     if (size <= kCachedBytes && !tokens_.empty()) {
-        // Four 8-byte words, zero-padded, mixed independently.
-        std::uint64_t w[4] = {};
-        std::memcpy(w, bytes, size);
-        const std::uint64_t h = (w[0] * 0x9E3779B97F4A7C15ULL) ^ (w[1] * 0xC2B2AE3D27D4EB4FULL) ^
-                                (w[2] * 0x165667B19E3779F9ULL) ^ (w[3] * 0xD6E8FEB86659FD93ULL) ^
-                                size;
-        slot = &tokens_[(h ^ (h >> 29) ^ (h >> 47)) & (kTokenSlots - 1)];
-        if (slot->rules == rules && slot->length == size &&
-            std::memcmp(slot->bytes, bytes, size) == 0) {
+        tokenWords(bytes, size, w);
+        slot = &tokens_[tokenSlot(w, size, tokens_.size())];
+        if (slot->rules == rules && slot->length == size && slot->words[0] == w[0] &&
+            slot->words[1] == w[1] && slot->words[2] == w[2] && slot->words[3] == w[3]) {
             for (std::uint32_t m = slot->breaks; m != 0; m &= m - 1)
                 out.push_back(from + std::size_t(std::countr_zero(m)));
             return;
@@ -192,7 +240,7 @@ void TokenBreaker::utf8Breaks(const TextRulesRep* rules, const unsigned char* by
     if (slot != nullptr) {
         slot->rules = rules;
         slot->length = std::uint8_t(size);
-        std::memcpy(slot->bytes, bytes, size);
+        std::copy(std::begin(w), std::end(w), slot->words);
         slot->breaks = 0;
         for (std::size_t i = first; i < out.size(); ++i) slot->breaks |= 1U << (out[i] - from);
     }
@@ -417,48 +465,46 @@ bool TextRules::isLetter(char32_t c) const noexcept {
     return (rep_->flags(c) & detail::kLetter) != 0;
 }
 
-// The stream: the input bytes from the start of the token being held. Plain
-// text finds its tokens in the bytes; only a token's own characters are
-// decoded, and only when the cache of recent tokens does not know it.
-struct TextStream::State {
-    State(const TextRules& r, const TextOptions& o, std::function<void(std::string_view)> s)
-        : rules(r), breaker(o), separator(o.separator), sink(std::move(s)) {}
+namespace {
+
+// Running text scanned and written with separators: `text` is the input
+// from source offset `base` on, `out` where output goes. Plain text finds
+// its tokens in the bytes; only a token's own characters are decoded, and
+// only when the cache of recent tokens does not know it.
+struct TextScan {
+    TextScan(const TextRules& r, const TextOptions& o, std::string& output)
+        : rules(r), breaker(o), separator(o.separator), out(output) {}
 
     TextRules rules;
     detail::TokenBreaker breaker;
     std::string separator;
-    std::function<void(std::string_view)> sink;
-    std::string held;                   // input bytes from source offset `base` on
-    std::size_t base = 0;               // source offset of held[0]
+    std::string& out;
+    std::string_view text;              // input bytes from source offset `base` on
+    std::size_t base = 0;               // source offset of text[0]
     std::size_t written = 0;            // source offset up to which output is made
     std::size_t scanned = 0;            // source offset up to which characters are scanned
     std::size_t tokenStart = kNoToken;  // where the token being held starts
     std::size_t tokenChars = 0;         // its characters so far
     bool overlong = false;              // the token outgrew kLongestToken: copied as it is
     std::vector<std::size_t> breaks;
-    std::string out;  // output gathered for the sink
 
     static constexpr std::size_t kNoToken = ~std::size_t(0);
 
     // Writes the input up to source offset `upTo`, separators at the breaks.
     void writeUpTo(std::size_t upTo) {
         for (std::size_t b : breaks) {
-            out.append(held, written - base, b - written);
+            out.append(text.substr(written - base, b - written));
             out.append(separator);
             written = b;
         }
         breaks.clear();
-        out.append(held, written - base, upTo - written);
+        out.append(text.substr(written - base, upTo - written));
         written = upTo;
     }
-    void flush() {
-        if (!out.empty()) sink(out);
-        out.clear();
-    }
 
-    // The breaks of the token held[from, to) (source offsets), into `breaks`.
+    // The breaks of the token text[from, to) (source offsets), into `breaks`.
     void token(std::size_t from, std::size_t to) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(held.data()) + (from - base);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + (from - base);
         breaker.utf8Breaks(&rules.rep(), bytes, to - from, from, breaks);
     }
 
@@ -471,10 +517,12 @@ struct TextStream::State {
         if (!breaks.empty()) writeUpTo(end);
     }
 
-    // Scans what is complete; with `last`, everything.
-    void scan(bool last) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(held.data());
-        const std::size_t size = held.size();
+    // Scans what is complete; with `last`, everything. Gives the source
+    // offset up to which output is made: the text before it is not needed
+    // again.
+    std::size_t scan(bool last) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+        const std::size_t size = text.size();
         std::size_t at = scanned - base;
         while (at < size) {
             // The bytes of a token in ASCII, in one tight loop.
@@ -516,9 +564,33 @@ struct TextStream::State {
         // Everything before the token being held (all of it when overlong) is done.
         const std::size_t done = tokenStart == kNoToken || overlong ? scanned : tokenStart;
         writeUpTo(done);
-        held.erase(0, written - base);
-        base = written;
-        if (out.size() >= (1U << 16) || last) flush();
+        return written;
+    }
+
+    // Ends the input: the token being held and what follows it.
+    void finish() {
+        scan(true);
+        endToken(base + text.size());
+        writeUpTo(base + text.size());
+    }
+};
+
+}  // namespace
+
+// The stream: the input bytes from the start of the token being held, and
+// the output gathered for the sink.
+struct TextStream::State {
+    State(const TextRules& r, const TextOptions& o, std::function<void(std::string_view)> s)
+        : scan(r, o, out), sink(std::move(s)) {}
+
+    std::string out;
+    TextScan scan;
+    std::function<void(std::string_view)> sink;
+    std::string held;  // input bytes from source offset scan.base on
+
+    void flush() {
+        if (!out.empty()) sink(out);
+        out.clear();
     }
 };
 
@@ -529,27 +601,32 @@ TextStream::TextStream(const TextRules& rules, const TextOptions& options,
 TextStream::~TextStream() = default;
 
 void TextStream::write(std::string_view chunk) {
-    state_->held.append(chunk);
-    state_->scan(false);
+    State& s = *state_;
+    s.held.append(chunk);
+    s.scan.text = s.held;
+    const std::size_t done = s.scan.scan(false);
+    s.held.erase(0, done - s.scan.base);
+    s.scan.base = done;
+    if (s.out.size() >= (1U << 16)) s.flush();
 }
 
 void TextStream::finish() {
     State& s = *state_;
-    s.scan(true);
-    s.endToken(s.base + s.held.size());
-    s.writeUpTo(s.base + s.held.size());
+    s.scan.text = s.held;
+    s.scan.finish();
     s.flush();
     s.held.clear();
-    s.base = s.written = s.scanned = 0;
+    s.scan.base = s.scan.written = s.scan.scanned = 0;
 }
 
 std::string hyphenateText(const TextRules& rules, std::string_view utf8,
                           const TextOptions& options) {
+    // The text is scanned where it is, and written straight to the result.
     std::string result;
     result.reserve(utf8.size() + utf8.size() / 8);
-    TextStream stream(rules, options, [&](std::string_view part) { result.append(part); });
-    stream.write(utf8);
-    stream.finish();
+    TextScan scan(rules, options, result);
+    scan.text = utf8;
+    scan.finish();
     return result;
 }
 

@@ -3,6 +3,11 @@
 #include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/Core.hpp"
 #include "Text/Hyphenation/detail/RunningText.hpp"
+#include "Text/Hyphenation/detail/Text.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Text::Hyphenation {
 
@@ -23,14 +28,17 @@ std::size_t decodeAt(std::u16string_view s, std::size_t at, char32_t& cp) {
     return 1;
 }
 
-void appendUtf16(std::u16string& out, char32_t cp) {
+// Writes `cp` at `o` (a pair beyond the BMP; U+FFFD beyond Unicode), and
+// gives the end.
+char16_t* putUtf16(char16_t* o, char32_t cp) {
     if (cp >= 0x10000 && cp <= 0x10FFFF) {
         cp -= 0x10000;
-        out.push_back(char16_t(0xD800 + (cp >> 10)));
-        out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+        *o++ = char16_t(0xD800 + (cp >> 10));
+        *o++ = char16_t(0xDC00 + (cp & 0x3FF));
     } else {
-        out.push_back(cp > 0x10FFFF ? u'\uFFFD' : char16_t(cp));
+        *o++ = cp > 0x10FFFF ? u'\uFFFD' : char16_t(cp);
     }
+    return o;
 }
 
 // Reports the breaks of `utf16` as code-unit offsets.
@@ -108,15 +116,41 @@ std::u16string hyphenateText(const TextRules& rules, std::u16string_view utf16,
     return out;
 }
 
-std::u16string utf16FromUtf8(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
+namespace detail {
+
+char16_t* writeUtf16(std::string_view utf8, char16_t* o) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
-    for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t size = utf8.size();
+    for (std::size_t at = 0; at < size;) {
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes at a time, each widened to its code unit.
+        const __m128i zero = _mm_setzero_si128();
+        while (size - at >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+            if (_mm_movemask_epi8(v) != 0) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(v, zero));
+            at += 16;
+            o += 16;
+        }
+        if (at == size) break;
+#endif
+        if (bytes[at] < 0x80) {
+            *o++ = char16_t(bytes[at++]);
+            continue;
+        }
         char32_t cp;
-        at += detail::decodeOne(bytes, utf8.size(), at, cp);
-        appendUtf16(out, cp);
+        at += decodeOne(bytes, size, at, cp);
+        o = putUtf16(o, cp);
     }
+    return o;
+}
+
+}  // namespace detail
+
+std::u16string utf16FromUtf8(std::string_view utf8) {
+    std::u16string out(utf8.size(), u'\0');
+    out.resize(std::size_t(detail::writeUtf16(utf8, out.data()) - out.data()));
     return out;
 }
 

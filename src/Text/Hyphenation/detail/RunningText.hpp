@@ -117,17 +117,21 @@ class TokenBreaker {
     std::size_t uncached_ = 0;  // words looked up before the cache was made
     static constexpr std::size_t kUncachedWords = 512;
 
-    // Recent short tokens and their breaks (bit k: a break before byte k).
-    static constexpr std::size_t kCachedBytes = 32, kTokenSlots = 16384;
+    // Recent short tokens and their breaks (bit k: a break before byte k):
+    // none for the first kUncachedTokens tokens, then kTokenSlots, and
+    // kMostTokenSlots once kTokenSlots tokens have been seen, since a long
+    // text has more distinct tokens than a short one.
+    static constexpr std::size_t kCachedBytes = 32, kTokenSlots = 16384, kMostTokenSlots = 65536;
     struct TokenSlot {
         const TextRulesRep* rules = nullptr;
         std::uint8_t length = 0xFF;
         std::uint32_t breaks = 0;
-        unsigned char bytes[kCachedBytes];
+        std::uint64_t words[kCachedBytes / 8];  // the bytes, zero-padded
     };
-    std::vector<TokenSlot> tokens_;  // made once a text has shown kUncachedTokens tokens
-    std::size_t uncachedTokens_ = 0;
+    std::vector<TokenSlot> tokens_;
+    std::size_t seenTokens_ = 0, tokenGrowth_ = kUncachedTokens;
     static constexpr std::size_t kUncachedTokens = 512;
+    void growTokens();
     std::vector<RunChar> chars_;  // the characters of a token not in the cache
 
     TextOptions options_;

@@ -33,6 +33,10 @@ void forEachLine(std::u32string_view text, F&& f) {
 /// Appends `text` as a double-quoted literal with escapes.
 void appendQuoted(std::string& out, std::u32string_view text, char32_t quote = U'"');
 
+/// Writes `utf8` as UTF-16 from `out` on, which has room for `utf8.size()`
+/// code units (never fewer suffice), as utf16FromUtf8 converts it: the end.
+char16_t* writeUtf16(std::string_view utf8, char16_t* out);
+
 /// Appends "[a,b,c]" in decimal.
 void appendScores(std::string& out, std::span<const std::int64_t> scores);
 
