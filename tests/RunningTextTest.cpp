@@ -183,6 +183,50 @@ TEST(RunningText, BytesComeBackExactlyAndChunksDoNotMatter) {
     EXPECT_EQ(run(english(), ""), "");
 }
 
+// A long text goes through the cache of recent tokens in all its sizes
+// (none, the small tables, the grown ones, short and long tokens): every
+// token comes out as it does in a text of its own.
+TEST(RunningText, LongTextsAsTheirTokensAlone) {
+    const std::vector<std::string> vocabulary = {"a",
+                                                 "an",
+                                                 "the",
+                                                 "table",
+                                                 "tables",
+                                                 "project",
+                                                 "projects",
+                                                 "hyphenate",
+                                                 "hyphenation",
+                                                 "typesetting",
+                                                 "documentation",
+                                                 "associate's",
+                                                 "well-known",
+                                                 "re-establishment",
+                                                 "characteristically",
+                                                 "incomprehensibilities",
+                                                 "counterrevolutionaries",
+                                                 "https://example.org/typesetting",
+                                                 "mail@example.com",
+                                                 "snake_case",
+                                                 "camelCaseWord",
+                                                 "(parenthetical)",
+                                                 "\"quoted\"",
+                                                 "hyph\u00ADenation",
+                                                 "caf\u00E9s",
+                                                 "na\u00EFvet\u00E9",
+                                                 "typesettingtypesettingtypesetting",
+                                                 "42nd",
+                                                 "end."};
+    std::mt19937 rng(9);
+    std::string text, expected;
+    for (int k = 0; k < 12000; ++k) {
+        const std::string& word = vocabulary[rng() % vocabulary.size()];
+        const std::string space = k % 7 == 0 ? "\n" : " ";
+        text += word + space;
+        expected += run(english(), word) + space;
+    }
+    EXPECT_EQ(run(english(), text), expected);
+}
+
 }  // namespace
 
 TEST(RunningTextTest, RulesWithAnotherHyphenatorKeepTheLetters) {

@@ -9,6 +9,10 @@
 #include "Text/Hyphenation/Utf8Codec.hpp"
 #include "Text/Hyphenation/detail/RunningText.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Text::Hyphenation {
 
 namespace detail {
@@ -202,10 +206,19 @@ std::size_t tokenSlot(const std::uint64_t (&w)[4], std::size_t size, std::size_t
 
 void TokenBreaker::growTokens() {
     if (tokens_.empty()) {
+        shortTokens_.resize(kShortSlots);
         tokens_.resize(kTokenSlots);
         tokenGrowth_ = kTokenSlots;
         return;
     }
+    // What the smaller tables hold moves to the larger ones.
+    std::vector<ShortSlot> shortGrown(kMostShortSlots);
+    for (const ShortSlot& t : shortTokens_) {
+        if (t.tag == 0) continue;
+        const std::uint64_t w[4] = {t.word, 0, 0, 0};
+        shortGrown[tokenSlot(w, t.length, shortGrown.size())] = t;
+    }
+    shortTokens_ = std::move(shortGrown);
     std::vector<TokenSlot> grown(kMostTokenSlots);
     for (const TokenSlot& t : tokens_)
         if (t.rules != nullptr) grown[tokenSlot(t.words, t.length, grown.size())] = t;
@@ -213,21 +226,48 @@ void TokenBreaker::growTokens() {
     tokenGrowth_ = SIZE_MAX;
 }
 
+std::uint8_t TokenBreaker::newTag(const TextRulesRep* rules) {
+    auto it = std::find(tags_.begin(), tags_.end(), rules);
+    if (it == tags_.end()) {
+        if (tags_.size() == 255) {  // every tag taken: the short tokens start anew
+            tags_.clear();
+            std::fill(shortTokens_.begin(), shortTokens_.end(), ShortSlot{});
+        }
+        tags_.push_back(rules);
+        it = tags_.end() - 1;
+    }
+    lastRules_ = rules;
+    lastTag_ = std::uint8_t(it - tags_.begin() + 1);
+    return lastTag_;
+}
+
 void TokenBreaker::utf8Breaks(const TextRulesRep* rules, const unsigned char* bytes,
                               std::size_t size, std::size_t from, std::vector<std::size_t>& out) {
+    ShortSlot* shortSlot = nullptr;
     TokenSlot* slot = nullptr;
     std::uint64_t w[4];
     if (++seenTokens_ >= tokenGrowth_) growTokens();
     if (size <= kCachedBytes && !tokens_.empty()) {
         tokenWords(bytes, size, w);
-        slot = &tokens_[tokenSlot(w, size, tokens_.size())];
-        if (slot->rules == rules && slot->length == size && slot->words[0] == w[0] &&
-            slot->words[1] == w[1] && slot->words[2] == w[2] && slot->words[3] == w[3]) {
-            for (std::uint32_t m = slot->breaks; m != 0; m &= m - 1)
-                out.push_back(from + std::size_t(std::countr_zero(m)));
-            return;
+        std::uint32_t breaks;
+        if (size <= kShortBytes) {
+            const std::uint8_t tag = tagOf(rules);
+            shortSlot = &shortTokens_[tokenSlot(w, size, shortTokens_.size())];
+            if (shortSlot->word != w[0] || shortSlot->length != size || shortSlot->tag != tag)
+                goto miss;
+            breaks = shortSlot->breaks;
+        } else {
+            slot = &tokens_[tokenSlot(w, size, tokens_.size())];
+            if (slot->rules != rules || slot->length != size || slot->words[0] != w[0] ||
+                slot->words[1] != w[1] || slot->words[2] != w[2] || slot->words[3] != w[3])
+                goto miss;
+            breaks = slot->breaks;
         }
+        for (std::uint32_t m = breaks; m != 0; m &= m - 1)
+            out.push_back(from + std::size_t(std::countr_zero(m)));
+        return;
     }
+miss:
     chars_.clear();
     for (std::size_t k = 0; k < size;) {
         char32_t cp;
@@ -237,12 +277,15 @@ void TokenBreaker::utf8Breaks(const TextRulesRep* rules, const unsigned char* by
     }
     const std::size_t first = out.size();
     breaks(chars_, out);
-    if (slot != nullptr) {
+    std::uint32_t mask = 0;
+    for (std::size_t i = first; i < out.size(); ++i) mask |= 1U << (out[i] - from);
+    if (shortSlot != nullptr) {
+        *shortSlot = {w[0], std::uint8_t(size), tagOf(rules), std::uint8_t(mask)};
+    } else if (slot != nullptr) {
         slot->rules = rules;
         slot->length = std::uint8_t(size);
         std::copy(std::begin(w), std::end(w), slot->words);
-        slot->breaks = 0;
-        for (std::size_t i = first; i < out.size(); ++i) slot->breaks |= 1U << (out[i] - from);
+        slot->breaks = mask;
     }
 }
 
@@ -467,6 +510,32 @@ bool TextRules::isLetter(char32_t c) const noexcept {
 
 namespace {
 
+// Copies `n` bytes from `from` to `o` and gives the end: a few bytes, as
+// most pieces between breaks are, with loads and stores of fixed sizes
+// (where a copy of a variable size is a call), overlapping where they must.
+char* putBytes(char* o, const char* from, std::size_t n) {
+    if (n > 16) {
+        std::memcpy(o, from, n);
+    } else if (n >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, from, 8);
+        std::memcpy(&b, from + n - 8, 8);
+        std::memcpy(o, &a, 8);
+        std::memcpy(o + n - 8, &b, 8);
+    } else if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, from, 4);
+        std::memcpy(&b, from + n - 4, 4);
+        std::memcpy(o, &a, 4);
+        std::memcpy(o + n - 4, &b, 4);
+    } else if (n > 0) {
+        o[0] = from[0];
+        o[n / 2] = from[n / 2];
+        o[n - 1] = from[n - 1];
+    }
+    return o + n;
+}
+
 // Running text scanned and written with separators: `text` is the input
 // from source offset `base` on, `out` where output goes. Plain text finds
 // its tokens in the bytes; only a token's own characters are decoded, and
@@ -492,13 +561,18 @@ struct TextScan {
 
     // Writes the input up to source offset `upTo`, separators at the breaks.
     void writeUpTo(std::size_t upTo) {
+        // The output grows once; the pieces are copied into it.
+        const std::size_t at = out.size();
+        out.resize(at + (upTo - written) + breaks.size() * separator.size());
+        char* o = out.data() + at;
+        const char* t = text.data();
         for (std::size_t b : breaks) {
-            out.append(text.substr(written - base, b - written));
-            out.append(separator);
+            o = putBytes(o, t + (written - base), b - written);
+            o = putBytes(o, separator.data(), separator.size());
             written = b;
         }
         breaks.clear();
-        out.append(text.substr(written - base, upTo - written));
+        putBytes(o, t + (written - base), upTo - written);
         written = upTo;
     }
 
@@ -528,6 +602,21 @@ struct TextScan {
             // The bytes of a token in ASCII, in one tight loop.
             if (tokenStart != kNoToken && !overlong) {
                 const std::size_t from = at;
+#if defined(__SSE2__)
+                // Sixteen at a time: a byte below 0x21 or above 0x7F, as a
+                // signed byte below 0x21, may end the token.
+                const __m128i stopBelow = _mm_set1_epi8(0x21);
+                while (size - at >= 16) {
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+                    const unsigned stops =
+                        unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(stopBelow, v)));
+                    if (stops != 0) {
+                        at += std::size_t(std::countr_zero(stops));
+                        break;
+                    }
+                    at += 16;
+                }
+#endif
                 while (at < size && bytes[at] > 0x20 && bytes[at] < 0x80) ++at;
                 tokenChars += at - from;
                 if (tokenChars > detail::kLongestToken) overlong = true;

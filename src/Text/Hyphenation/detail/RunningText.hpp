@@ -117,21 +117,42 @@ class TokenBreaker {
     std::size_t uncached_ = 0;  // words looked up before the cache was made
     static constexpr std::size_t kUncachedWords = 512;
 
-    // Recent short tokens and their breaks (bit k: a break before byte k):
-    // none for the first kUncachedTokens tokens, then kTokenSlots, and
-    // kMostTokenSlots once kTokenSlots tokens have been seen, since a long
-    // text has more distinct tokens than a short one.
-    static constexpr std::size_t kCachedBytes = 32, kTokenSlots = 16384, kMostTokenSlots = 65536;
+    // Recent tokens and their breaks (bit k: a break before byte k), in two
+    // direct-mapped tables: tokens of up to kShortBytes bytes, most of any
+    // text's, in slots of 16 bytes that stay in a core's cache, and longer
+    // ones up to kCachedBytes. None for the first kUncachedTokens tokens;
+    // then the smaller sizes, and the larger ones once the smaller sizes'
+    // number of tokens have been seen, since a long text has more distinct
+    // tokens than a short one.
+    static constexpr std::size_t kShortBytes = 8, kCachedBytes = 32;
+    static constexpr std::size_t kShortSlots = 4096, kMostShortSlots = 32768;
+    static constexpr std::size_t kTokenSlots = 4096, kMostTokenSlots = 32768;
+    struct ShortSlot {
+        std::uint64_t word = 0;  // the bytes, zero-padded
+        std::uint8_t length = 0;
+        std::uint8_t tag = 0;  // of the rules (see tagOf); 0: an empty slot
+        std::uint8_t breaks = 0;
+    };
     struct TokenSlot {
         const TextRulesRep* rules = nullptr;
         std::uint8_t length = 0xFF;
         std::uint32_t breaks = 0;
         std::uint64_t words[kCachedBytes / 8];  // the bytes, zero-padded
     };
+    std::vector<ShortSlot> shortTokens_;
     std::vector<TokenSlot> tokens_;
     std::size_t seenTokens_ = 0, tokenGrowth_ = kUncachedTokens;
     static constexpr std::size_t kUncachedTokens = 512;
     void growTokens();
+    // The rules that the short tokens' slots name by a tag of a byte: tag k
+    // stands for tags_[k - 1].
+    std::vector<const TextRulesRep*> tags_;
+    const TextRulesRep* lastRules_ = nullptr;
+    std::uint8_t lastTag_ = 0;
+    std::uint8_t tagOf(const TextRulesRep* rules) {
+        return rules == lastRules_ && lastTag_ != 0 ? lastTag_ : newTag(rules);
+    }
+    std::uint8_t newTag(const TextRulesRep* rules);
     std::vector<RunChar> chars_;  // the characters of a token not in the cache
 
     TextOptions options_;
