@@ -108,6 +108,20 @@ struct Writer {
         return "{" + id + ", " + std::to_string(v.size()) + "}";
     }
 
+    std::string pairs(std::span<const detail::FlatTrie::Pair> v) {
+        const std::string id = prefix + "Pairs";
+        if (v.empty()) return "{}";
+        if (const std::string e = earlier("Pair", v, id); !e.empty())
+            return "{" + e + ", " + std::to_string(v.size()) + "}";
+        decl << "extern const FlatTrie::Pair " << id << "[" << v.size() << "];\n";
+        def << "extern const FlatTrie::Pair " << id << "[" << v.size() << "];\n"
+            << "alignas(64) constinit const FlatTrie::Pair " << id << "[" << v.size() << "] = {";
+        for (std::size_t i = 0; i < v.size(); ++i)
+            def << (i % 6 == 0 ? "\n" : " ") << "{" << v[i].node << ", " << v[i].word << "},";
+        def << "\n};\n\n";
+        return "{" + id + ", " + std::to_string(v.size()) + "}";
+    }
+
     std::string bytes(const std::string& name, std::span<const std::uint8_t> v) {
         const std::string id = prefix + name;
         if (const std::string e = earlier("bytes", v, id); !e.empty())
@@ -210,6 +224,7 @@ int main(int argc, char** argv) {
         e << ",\n     " << w.table("WordLabels", rep.wordLabels.parts());
         e << ",\n     " << t.longestList << ", " << t.dotLabel << ", " << t.zeroCode << ", "
           << t.endedBase;
+        e << ",\n     " << w.pairs(t.pairs) << ", " << t.pairStride;
         e << ",\n     " << quoted(detail::readEmbeddedBytes(detail::languageFileName(x, "chr")));
         e << ",\n     " << quoted(detail::readEmbeddedBytes(detail::languageFileName(x, "hyp")))
           << "}";

@@ -665,6 +665,8 @@ Hyphenator compiledHyphenator(Language x) {
     t.dotLabel = c.dotLabel;
     t.zeroCode = c.zeroCode;
     t.endedBase = c.endedBase;
+    t.pairs = c.pairs;
+    t.pairStride = c.pairStride;
     auto rep = std::make_shared<HyphenatorRep>();
     rep->chars = parseChars(decodeUtf8(c.chars));
     rep->patterns = PatternsAccess::flat(trie, 0);

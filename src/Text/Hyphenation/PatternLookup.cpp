@@ -23,6 +23,30 @@ Scores FlatTrie::decode(const ScoreRef& r, std::span<const std::uint8_t> pool,
     return out;
 }
 
+void FlatTrie::makePairs() {
+    if (wide || wideCodes || alphabet.size() + 1 > kMaxPairLabels) return;
+    const std::size_t stride = alphabet.size() + 1;
+    auto table = std::make_shared<std::vector<Pair>>(stride * stride);
+    const std::uint32_t* s = narrowSlots.data();
+    const std::uint32_t ended = Narrow::pack(endedBase, Narrow::kFree);
+    for (std::size_t a = 0; a < stride; ++a) {
+        for (std::size_t b = 0; b < stride; ++b) {
+            // The walk's first two steps as oddEntries takes them.
+            std::uint32_t word = s[0], node = 0;
+            for (const std::size_t label : {a, b}) {
+                const std::size_t t = Narrow::baseOf(word) + label;
+                const bool ok = Narrow::checkOf(s[t]) == label;
+                word = ok ? s[t] : ended;
+                node = ok ? std::uint32_t(t) : node;
+            }
+            (*table)[a * stride + b] = {node, word};
+        }
+    }
+    pairs = *table;
+    pairStride = std::uint32_t(stride);
+    pairStorage = std::move(table);
+}
+
 Scores FlatTrie::list(std::uint32_t index) const {
     return decode(lists[index], pool, widePool, values, wideCodes);
 }

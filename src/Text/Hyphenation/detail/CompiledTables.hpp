@@ -36,6 +36,8 @@ struct CompiledLanguage {
     std::uint32_t dotLabel = 0;
     std::uint32_t zeroCode = 0;
     std::uint32_t endedBase = 0;
+    std::span<const FlatTrie::Pair> pairs;
+    std::uint32_t pairStride = 0;
     std::string_view chars;       // the character file, UTF-8
     std::string_view exceptions;  // the exception file, UTF-8
 };

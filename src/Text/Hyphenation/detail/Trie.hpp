@@ -120,6 +120,22 @@ struct FlatTrie {
     std::uint32_t endedBase = 0;              // a base whose room holds only free slots
     std::shared_ptr<const void> storage;      // the arrays, when built at run time
 
+    /// Where a walk stands after two labels: its slot, and the slot's word,
+    /// or the ended word where the walk stopped sooner.
+    struct Pair {
+        std::uint32_t node, word;
+    };
+    /// For a narrow trie of one-byte codes and at most kMaxPairLabels - 1
+    /// letters: the walks of the first two labels, at `a * pairStride + b`
+    /// for labels a and b (0 included), so that a walk's first two steps are
+    /// one load from a table that stays in the cache.
+    std::span<const Pair> pairs;
+    std::uint32_t pairStride = 0;
+    std::shared_ptr<const void> pairStorage;
+    static constexpr std::size_t kMaxPairLabels = 48;
+    /// Makes `pairs`, where the trie has the form for them.
+    void makePairs();
+
     [[nodiscard]] std::size_t slotCount() const noexcept {
         return wide ? wideSlots.size() : narrowSlots.size();
     }
@@ -240,6 +256,10 @@ struct FlatTrie {
 #if defined(__SSE2__)
         // The combined entries live in two registers.
         __m128i low = _mm_set1_epi8(char(zeroCode)), high = low;
+        // The low bit of every byte, as one bit each.
+        const auto odd = [](__m128i v) {
+            return std::uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 7)));
+        };
         // One walk per start position. Its first kUnrolledSteps steps take
         // no branch: a walk that has ended steps on from `ended`, whose room
         // holds only free slots, and so matches nothing more. Most walks end
@@ -251,6 +271,30 @@ struct FlatTrie {
         const typename S::Index* __restrict merged = mergedAs<S>();
         const Word root = s[0];
         const Word ended = S::pack(endedBase, S::kFree);
+        if constexpr (std::is_same_v<S, Narrow>) {
+            if (!pairs.empty()) {
+                const Pair* __restrict p = pairs.data();
+                const std::size_t stride = pairStride;
+                for (std::size_t i = 0; i < starts; ++i) {
+                    const std::uint32_t* __restrict at = labelsOfWord + i;
+                    const Pair& first = p[at[0] * stride + at[1]];
+                    Word word = first.word;
+                    std::size_t node = first.node;
+                    bool ok = true;
+#pragma GCC unroll 16
+                    for (std::size_t d = 2; d < kUnrolledSteps; ++d) {
+                        const std::size_t t = std::size_t(S::baseOf(word)) + at[d];
+                        const Word next = s[t];
+                        ok = S::checkOf(next) == at[d];
+                        word = ok ? next : ended;
+                        node = ok ? t : node;
+                    }
+                    if (ok) node = walkOn<S>(at + kUnrolledSteps, word, node);
+                    raise(low, high, i, merged[node]);
+                }
+                return odd(low) | odd(high) << 16;
+            }
+        }
         for (std::size_t i = 0; i < starts; ++i) {
             const std::uint32_t* __restrict at = labelsOfWord + i;
             Word word = root;
@@ -267,10 +311,6 @@ struct FlatTrie {
             if (ok) node = walkOn<S>(at + kUnrolledSteps, word, node);
             raise(low, high, i, merged[node]);
         }
-        // The low bit of every byte, as one bit each.
-        const auto odd = [](__m128i v) {
-            return std::uint32_t(_mm_movemask_epi8(_mm_slli_epi16(v, 7)));
-        };
         return odd(low) | odd(high) << 16;
 #else
         std::uint8_t combined[kMaskEntries];

@@ -249,6 +249,7 @@ std::shared_ptr<const FlatTrie> TrieBuilder::freeze() const {
     f.zeroCode = codes.zero();
     f.endedBase = std::uint32_t(end);
     f.storage = std::move(storage);
+    f.makePairs();
     return trie;
 }
 
