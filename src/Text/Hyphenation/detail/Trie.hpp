@@ -271,6 +271,20 @@ struct FlatTrie {
         const typename S::Index* __restrict merged = mergedAs<S>();
         const Word root = s[0];
         const Word ended = S::pack(endedBase, S::kFree);
+        // The steps from depth `from` on, from `node` (whose word is `word`).
+        const auto finish = [&](const std::uint32_t* __restrict at, std::size_t from, Word word,
+                                std::size_t node) {
+            bool ok = true;
+#pragma GCC unroll 16
+            for (std::size_t d = from; d < kUnrolledSteps; ++d) {
+                const std::size_t t = std::size_t(S::baseOf(word)) + at[d];
+                const Word next = s[t];
+                ok = S::checkOf(next) == at[d];
+                word = ok ? next : ended;
+                node = ok ? t : node;
+            }
+            return ok ? walkOn<S>(at + kUnrolledSteps, word, node) : node;
+        };
         if constexpr (std::is_same_v<S, Narrow>) {
             if (!pairs.empty()) {
                 const Pair* __restrict p = pairs.data();
@@ -278,39 +292,13 @@ struct FlatTrie {
                 for (std::size_t i = 0; i < starts; ++i) {
                     const std::uint32_t* __restrict at = labelsOfWord + i;
                     const Pair& first = p[at[0] * stride + at[1]];
-                    Word word = first.word;
-                    std::size_t node = first.node;
-                    bool ok = true;
-#pragma GCC unroll 16
-                    for (std::size_t d = 2; d < kUnrolledSteps; ++d) {
-                        const std::size_t t = std::size_t(S::baseOf(word)) + at[d];
-                        const Word next = s[t];
-                        ok = S::checkOf(next) == at[d];
-                        word = ok ? next : ended;
-                        node = ok ? t : node;
-                    }
-                    if (ok) node = walkOn<S>(at + kUnrolledSteps, word, node);
-                    raise(low, high, i, merged[node]);
+                    raise(low, high, i, merged[finish(at, 2, first.word, first.node)]);
                 }
                 return odd(low) | odd(high) << 16;
             }
         }
-        for (std::size_t i = 0; i < starts; ++i) {
-            const std::uint32_t* __restrict at = labelsOfWord + i;
-            Word word = root;
-            std::size_t node = 0;
-            bool ok = true;
-#pragma GCC unroll 16
-            for (std::size_t d = 0; d < kUnrolledSteps; ++d) {
-                const std::size_t t = std::size_t(S::baseOf(word)) + at[d];
-                const Word next = s[t];
-                ok = S::checkOf(next) == at[d];
-                word = ok ? next : ended;
-                node = ok ? t : node;
-            }
-            if (ok) node = walkOn<S>(at + kUnrolledSteps, word, node);
-            raise(low, high, i, merged[node]);
-        }
+        for (std::size_t i = 0; i < starts; ++i)
+            raise(low, high, i, merged[finish(labelsOfWord + i, 0, root, 0)]);
         return odd(low) | odd(high) << 16;
 #else
         std::uint8_t combined[kMaskEntries];
