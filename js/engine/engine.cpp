@@ -245,11 +245,8 @@ std::int32_t engine_points(const TextRules* rules, const char16_t* word, std::ui
                            std::uint32_t* out, std::uint32_t capacity) {
     return guarded(
         [&] {
-            thread_local std::vector<std::size_t> at;
-            hyphenationPoints(rules->hyphenator(), units(word, length), at);
-            for (std::size_t i = 0; i < at.size() && i < capacity; ++i)
-                out[i] = std::uint32_t(at[i]);
-            return std::int32_t(at.size());
+            return std::int32_t(
+                detail::writeUnitBreaks(rules->hyphenator(), units(word, length), out, capacity));
         },
         std::int32_t(-1));
 }

@@ -146,6 +146,16 @@ char16_t* writeUtf16(std::string_view utf8, char16_t* o) {
     return o;
 }
 
+std::size_t writeUnitBreaks(const Hyphenator& h, std::u16string_view utf16, std::uint32_t* out,
+                            std::size_t capacity) {
+    std::size_t count = 0;
+    forEachUnitBreak(h, utf16, [&](std::size_t at) {
+        if (count < capacity) out[count] = std::uint32_t(at);
+        ++count;
+    });
+    return count;
+}
+
 }  // namespace detail
 
 std::u16string utf16FromUtf8(std::string_view utf8) {

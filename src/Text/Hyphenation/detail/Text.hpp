@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+namespace Text::Hyphenation {
+class Hyphenator;
+}  // namespace Text::Hyphenation
+
 namespace Text::Hyphenation::detail {
 
 /// Calls `f(line)` for every line of `text`. Lines end at U+000A, which belongs
@@ -36,6 +40,12 @@ void appendQuoted(std::string& out, std::u32string_view text, char32_t quote = U
 /// Writes `utf8` as UTF-16 from `out` on, which has room for `utf8.size()`
 /// code units (never fewer suffice), as utf16FromUtf8 converts it: the end.
 char16_t* writeUtf16(std::string_view utf8, char16_t* out);
+
+/// The break positions of `utf16` (code-unit offsets, as hyphenationPoints
+/// gives them): the first `capacity` written from `out` on, and their number
+/// returned, however many that is.
+std::size_t writeUnitBreaks(const Hyphenator& h, std::u16string_view utf16, std::uint32_t* out,
+                            std::size_t capacity);
 
 /// Appends "[a,b,c]" in decimal.
 void appendScores(std::string& out, std::span<const std::int64_t> scores);
