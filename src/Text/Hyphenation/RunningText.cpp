@@ -277,6 +277,7 @@ miss:
     }
     const std::size_t first = out.size();
     breaks(chars_, out);
+    if (shortSlot == nullptr && slot == nullptr) return;  // too long to keep
     std::uint32_t mask = 0;
     for (std::size_t i = first; i < out.size(); ++i) mask |= 1U << (out[i] - from);
     if (shortSlot != nullptr) {
