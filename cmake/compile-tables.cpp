@@ -94,32 +94,37 @@ struct Writer {
         return "{" + define(name, type, v, align) + ", " + std::to_string(v.size()) + "}";
     }
 
-    std::string lists(std::span<const detail::ScoreRef> v) {
-        const std::string id = prefix + "Lists";
-        if (const std::string e = earlier("ScoreRef", v, id); !e.empty())
+    /// Writes an array of structs, each one's fields by `fields` (or finds
+    /// an equal array), and returns the expression that spans it; "{}" for
+    /// none.
+    template <class T, class Fields>
+    std::string structs(const std::string& name, const std::string& type, std::span<const T> v,
+                        const char* align, Fields&& fields) {
+        if (v.empty()) return "{}";
+        const std::string id = prefix + name;
+        if (const std::string e = earlier(type, v, id); !e.empty())
             return "{" + e + ", " + std::to_string(v.size()) + "}";
-        decl << "extern const ScoreRef " << id << "[" << v.size() << "];\n";
-        def << "extern const ScoreRef " << id << "[" << v.size() << "];\n"
-            << "constinit const ScoreRef " << id << "[" << v.size() << "] = {";
-        for (std::size_t i = 0; i < v.size(); ++i)
-            def << (i % 6 == 0 ? "\n" : " ") << "{" << v[i].offset << ", " << v[i].skip << ", "
-                << v[i].length << "},";
+        decl << "extern const " << type << " " << id << "[" << v.size() << "];\n";
+        def << "extern const " << type << " " << id << "[" << v.size() << "];\n"
+            << align << "constinit const " << type << " " << id << "[" << v.size() << "] = {";
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            def << (i % 6 == 0 ? "\n" : " ") << "{";
+            fields(v[i]);
+            def << "},";
+        }
         def << "\n};\n\n";
         return "{" + id + ", " + std::to_string(v.size()) + "}";
     }
 
+    std::string lists(std::span<const detail::ScoreRef> v) {
+        return structs("Lists", "ScoreRef", v, "", [&](const detail::ScoreRef& r) {
+            def << r.offset << ", " << r.skip << ", " << r.length;
+        });
+    }
+
     std::string pairs(std::span<const detail::FlatTrie::Pair> v) {
-        const std::string id = prefix + "Pairs";
-        if (v.empty()) return "{}";
-        if (const std::string e = earlier("Pair", v, id); !e.empty())
-            return "{" + e + ", " + std::to_string(v.size()) + "}";
-        decl << "extern const FlatTrie::Pair " << id << "[" << v.size() << "];\n";
-        def << "extern const FlatTrie::Pair " << id << "[" << v.size() << "];\n"
-            << "alignas(64) constinit const FlatTrie::Pair " << id << "[" << v.size() << "] = {";
-        for (std::size_t i = 0; i < v.size(); ++i)
-            def << (i % 6 == 0 ? "\n" : " ") << "{" << v[i].node << ", " << v[i].word << "},";
-        def << "\n};\n\n";
-        return "{" + id + ", " + std::to_string(v.size()) + "}";
+        return structs("Pairs", "FlatTrie::Pair", v, "alignas(64) ",
+                       [&](const detail::FlatTrie::Pair& p) { def << p.node << ", " << p.word; });
     }
 
     std::string bytes(const std::string& name, std::span<const std::uint8_t> v) {

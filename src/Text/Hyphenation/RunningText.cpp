@@ -248,26 +248,27 @@ void TokenBreaker::utf8Breaks(const TextRulesRep* rules, const unsigned char* by
     std::uint64_t w[4];
     if (++seenTokens_ >= tokenGrowth_) growTokens();
     if (size <= kCachedBytes && !tokens_.empty()) {
+        // The token's slot, and whether it holds the token.
         tokenWords(bytes, size, w);
+        bool hit;
         std::uint32_t breaks;
         if (size <= kShortBytes) {
-            const std::uint8_t tag = tagOf(rules);
             shortSlot = &shortTokens_[tokenSlot(w, size, shortTokens_.size())];
-            if (shortSlot->word != w[0] || shortSlot->length != size || shortSlot->tag != tag)
-                goto miss;
+            hit = shortSlot->word == w[0] && shortSlot->length == size &&
+                  shortSlot->tag == tagOf(rules);
             breaks = shortSlot->breaks;
         } else {
             slot = &tokens_[tokenSlot(w, size, tokens_.size())];
-            if (slot->rules != rules || slot->length != size || slot->words[0] != w[0] ||
-                slot->words[1] != w[1] || slot->words[2] != w[2] || slot->words[3] != w[3])
-                goto miss;
+            hit = slot->rules == rules && slot->length == size && slot->words[0] == w[0] &&
+                  slot->words[1] == w[1] && slot->words[2] == w[2] && slot->words[3] == w[3];
             breaks = slot->breaks;
         }
-        for (std::uint32_t m = breaks; m != 0; m &= m - 1)
-            out.push_back(from + std::size_t(std::countr_zero(m)));
-        return;
+        if (hit) {
+            for (std::uint32_t m = breaks; m != 0; m &= m - 1)
+                out.push_back(from + std::size_t(std::countr_zero(m)));
+            return;
+        }
     }
-miss:
     chars_.clear();
     for (std::size_t k = 0; k < size;) {
         char32_t cp;
@@ -514,21 +515,21 @@ namespace {
 // Copies `n` bytes from `from` to `o` and gives the end: a few bytes, as
 // most pieces between breaks are, with loads and stores of fixed sizes
 // (where a copy of a variable size is a call), overlapping where they must.
+template <class Unit>
+void putOverlapping(char* o, const char* from, std::size_t n) {  // sizeof(Unit) <= n
+    Unit a, b;
+    std::memcpy(&a, from, sizeof a);
+    std::memcpy(&b, from + n - sizeof b, sizeof b);
+    std::memcpy(o, &a, sizeof a);
+    std::memcpy(o + n - sizeof b, &b, sizeof b);
+}
 char* putBytes(char* o, const char* from, std::size_t n) {
     if (n > 16) {
         std::memcpy(o, from, n);
     } else if (n >= 8) {
-        std::uint64_t a, b;
-        std::memcpy(&a, from, 8);
-        std::memcpy(&b, from + n - 8, 8);
-        std::memcpy(o, &a, 8);
-        std::memcpy(o + n - 8, &b, 8);
+        putOverlapping<std::uint64_t>(o, from, n);
     } else if (n >= 4) {
-        std::uint32_t a, b;
-        std::memcpy(&a, from, 4);
-        std::memcpy(&b, from + n - 4, 4);
-        std::memcpy(o, &a, 4);
-        std::memcpy(o + n - 4, &b, 4);
+        putOverlapping<std::uint32_t>(o, from, n);
     } else if (n > 0) {
         o[0] = from[0];
         o[n / 2] = from[n / 2];
