@@ -92,7 +92,7 @@ for (const language of ['en-us', 'de-1996']) {
         for (const w of list) f(w);
         return Number(now() - t) / list.length;
     });
-    // Interleaved, each its best round: a hyphenated string (ours,
+    // Each its best of ROUNDS consecutive rounds: a hyphenated string (ours,
     // Hyphenopoly, hyphen) or pieces (ours, hypher).
     const o = await perWord((w) => h.hyphenated(w));
     const hp = await perWord((w) => p.hyphenopoly(w));
