@@ -280,6 +280,19 @@ const char16_t* engine_text(const TextRules* rules, const char16_t* text, std::u
             textOptions(separator, separatorLength, minWordLength, casePolicy, skips));
     });
 }
+
+namespace {
+
+// Running text in UTF-8 with separators, for text8 and text8_units.
+std::string utf8Text(const TextRules* rules, const char* text, std::uint32_t length,
+                     const char* separator, std::uint32_t separatorLength,
+                     std::uint32_t minWordLength, std::uint32_t casePolicy, std::uint32_t skips) {
+    return hyphenateText(*rules, std::string_view(text, length),
+                         textOptions(separator, separatorLength, minWordLength, casePolicy, skips));
+}
+
+}  // namespace
+
 /// `text` for UTF-8: the result's bytes, `result_length` of them, until the
 /// next call; 0 on a failure.
 EXPORT(text8)
@@ -288,9 +301,8 @@ const char* engine_text8(const TextRules* rules, const char* text, std::uint32_t
                          std::uint32_t minWordLength, std::uint32_t casePolicy,
                          std::uint32_t skips) {
     return keepResult(lastText8, [&] {
-        return hyphenateText(
-            *rules, std::string_view(text, length),
-            textOptions(separator, separatorLength, minWordLength, casePolicy, skips));
+        return utf8Text(rules, text, length, separator, separatorLength, minWordLength, casePolicy,
+                        skips);
     });
 }
 /// `text8` with the result in UTF-16: its code units, `result_length` of
@@ -303,9 +315,8 @@ const char16_t* engine_text8_units(const TextRules* rules, const char* text, std
                                    std::uint32_t skips) {
     return guarded(
         [&] {
-            const std::string out = hyphenateText(
-                *rules, std::string_view(text, length),
-                textOptions(separator, separatorLength, minWordLength, casePolicy, skips));
+            const std::string out = utf8Text(rules, text, length, separator, separatorLength,
+                                             minWordLength, casePolicy, skips);
             // Kept from call to call, and written without being cleared first.
             if (textUnitsRoom < out.size()) {
                 textUnits.reset(new char16_t[out.size()]);
