@@ -211,6 +211,34 @@ TEST(WrapText, RaggedAndJustified) {
     EXPECT_EQ(justified.back().find("  "), std::string::npos);  // the last line is not stretched
 }
 
+// A long paragraph whose lines keep within the pretolerance unhyphenated is
+// set by the first pass, though the second would break a word: the
+// hyphenation points that long paragraphs are given at once play no part
+// in it.
+TEST(WrapText, FirstPassSetsALongParagraphWithoutItsPoints) {
+    const std::string text =
+        "needs counts and careful of and careful needs hyphenation patience the line "
+        "typesetting every typesetting hyphenation every of hyphenation of every and and of "
+        "of careful needs careful while and of careful patience the needs patience patience "
+        "counts every long of counts typesetting while every needs careful counts typesetting "
+        "of of and while and the paragraphs paragraphs while needs paragraphs";
+    const std::vector<std::string> first = {
+        "needs counts and careful of",   "and careful needs hyphenation",
+        "patience the line typesetting", "every typesetting hyphenation",
+        "every of hyphenation of every", "and and of of careful needs",
+        "careful while and of careful",  "patience the needs patience",
+        "patience counts every long",    "of counts typesetting while",
+        "every needs careful counts",    "typesetting of of and while",
+        "and the paragraphs paragraphs", "while needs paragraphs"};
+    EXPECT_EQ(wrap(text, 30), first);
+    WrapOptions second;
+    second.breaking.pretolerance = -1;
+    const std::vector<std::string> hyphenated = wrap(text, 30, second);
+    EXPECT_NE(hyphenated, first);
+    EXPECT_NE(std::find(hyphenated.begin(), hyphenated.end(), "needs careful counts typeset-"),
+              hyphenated.end());
+}
+
 // Real paragraphs in several languages and widths: no line wider than the
 // width unless it is one word, and the words come back when the hyphens of
 // the broken ones are taken out.

@@ -596,7 +596,17 @@ class Wrapper {
         // Boxes are never narrower than nothing; the glue is glue_, or as
         // wide as the white space it stands for.
         const bool plainItems = glue_.width >= 0 && glue_.stretch >= 0;
-        if (b.pretolerance >= 0) {
+        // A paragraph of many lines all but never keeps within the
+        // pretolerance without hyphenation points: its items are made once,
+        // with them, and the first pass passes over them (the lines come out
+        // the same, the words being the same boxes cut at the points).
+        const auto manyLines = std::size_t(std::max<Scaled>(w / kColumn, 1)) * 10;
+        if (b.pretolerance >= 0 && o_.hyphenate && end - from > manyLines) {
+            items(true);
+            detail::Breaker(items_, b, buffers_, plainItems).run(1, false, r);
+            done = true;
+        }
+        if (!done && b.pretolerance >= 0) {
             items(false);
             done = detail::Breaker(items_, b, buffers_, plainItems).run(1, true, r);
         }
