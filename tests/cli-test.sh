@@ -283,6 +283,18 @@ printf 'The quick brown fox jumps over the lazy dog, and the dog sleeps on in th
 expect_eq "justify fills every line but the last" "20" \
     "$(head -n -1 "$tmp/fox.out" | awk '{ print length($0) }' | sort -u | tr '\n' ' ' | sed 's/ $//')"
 expect_eq "justify keeps the words" "$(tr -s ' \n' ' ' <"$tmp/fox")" "$(tr -s ' \n' ' ' <"$tmp/fox.out")"
+# Inputs of megabytes are set a megabyte or so at a time, cut only at blank
+# lines (here of spaces, some with a carriage return); each input's last
+# line ends the line, not the paragraph.
+awk 'BEGIN { for (i = 0; i < 9000; i++) printf "%s\n%s\n", "the fox jumps over the dog and the dog sleeps on in the sun\nthe fox jumps over the dog and the dog sleeps on in the sun the fox jumps over the dog and the dog sleeps", (i % 3 == 0 ? "  " : i % 3 == 1 ? " \r" : "") }' >"$tmp/big"
+printf 'the fox jumps over the dog and the dog sleeps on in the sun\nthe fox jumps over the dog and the dog sleeps on in the sun the fox jumps over the dog and the dog sleeps\n' >"$tmp/one"
+"$tool" --width 33 -l en-us -i "$tmp/one" >"$tmp/one.out"
+expect_eq "big input, paragraph by paragraph" "9000 $(wc -l <"$tmp/one.out")" \
+    "$("$tool" --width 33 -l en-us -i "$tmp/big" | awk -v want="$(tr '\n' '|' <"$tmp/one.out")" '
+        $0 == "" { if (p == want) n++; p = ""; next } { p = p $0 "|" } END { print n, NR / 9000 - 1 }')"
+printf 'one two' >"$tmp/part1"
+printf 'three\n' >"$tmp/part2"
+expect_eq "inputs joined by a line end" "one two three" "$("$tool" --width 20 -i "$tmp/part1" -i "$tmp/part2")"
 expect_rc "width zero" 2 "$tool" --width 0
 expect_rc "width with WORDs" 2 "$tool" --width 10 -l en word
 expect_rc "width bad columns" 2 "$tool" --width 10 --space 1,5

@@ -830,23 +830,56 @@ int run(int argc, char** argv) {
             rules.emplace(Language::English_US);  // only to find the words: nothing is hyphenated
             wrap.hyphenate = false;
         }
-        std::string paragraph;
-        auto flush = [&] {
-            if (paragraph.empty()) return;
-            for (const std::string& line : wrapText(*rules, paragraph, int(*width), wrap).lines) {
+        // Paragraphs are set a megabyte or so at a time, each whole: the
+        // text is cut before the first blank line that starts a megabyte or
+        // more in (where a line end has been read behind it).
+        constexpr std::size_t kBatch = std::size_t(1) << 20;
+        std::string input;
+        std::size_t scanned = 0;  // where the search for that blank line goes on
+        auto set = [&](std::size_t end) {
+            for (const std::string& line :
+                 wrapText(*rules, std::string_view(input).substr(0, end), int(*width), wrap)
+                     .lines) {
                 out.write(line);
                 out.write("\n");
             }
-            paragraph.clear();
+            input.erase(0, end);
+            scanned = 0;
         };
-        // Paragraphs are set a megabyte or so at a time, each whole.
-        Inputs(inputs).forEachLine([&](std::string_view line) {
-            const bool blank = line.find_first_not_of(" \t\r\f\v") == std::string_view::npos;
-            if (blank && paragraph.size() >= (1U << 20)) flush();
-            paragraph.append(line);
-            paragraph.push_back('\n');
-        });
-        flush();
+        auto setReady = [&] {
+            while (input.size() > kBatch) {
+                std::size_t at = scanned;
+                if (at < kBatch) {
+                    // The first line that starts a megabyte or more in.
+                    at = kBatch;
+                    if (input[kBatch - 1] != '\n') {
+                        at = input.find('\n', kBatch);
+                        if (at == std::string::npos) return;
+                        ++at;
+                    }
+                }
+                for (;;) {
+                    const std::size_t end = input.find('\n', at);
+                    if (end == std::string::npos) {
+                        scanned = at;  // a line not read to its end yet
+                        return;
+                    }
+                    if (input.find_first_not_of(" \t\r\f\v", at) >= end) break;  // blank
+                    at = end + 1;
+                }
+                set(at);
+            }
+        };
+        Inputs(inputs).forEach(
+            [&](std::string_view chunk) {
+                input.append(chunk);
+                setReady();
+            },
+            [&] {
+                // Each input's last line ends in a line feed.
+                if (!input.empty() && input.back() != '\n') input.push_back('\n');
+            });
+        if (!input.empty()) set(input.size());
         out.finish();
         return 0;
     }
