@@ -109,8 +109,9 @@ icu::BreakIterator& lineBreaker() {
 }
 
 // Sets one text's paragraphs. A paragraph is set without hyphenation points
-// first; only when that pass finds no lines within the pretolerance are its
-// words hyphenated, as TeX does.
+// first, and with them only when that pass finds no lines within the
+// pretolerance, as TeX does; a long one, which all but never keeps within
+// it, has its words hyphenated at once, and the first pass passes over them.
 class Wrapper {
   public:
     Wrapper(const TextRules& rules, std::string_view text, int width, const WrapOptions& o)
