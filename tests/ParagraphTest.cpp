@@ -4,6 +4,7 @@
 #include <unicode/brkiter.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>

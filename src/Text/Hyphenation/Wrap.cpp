@@ -602,18 +602,14 @@ class Wrapper {
         // with them, and the first pass passes over them (the lines come out
         // the same, the words being the same boxes cut at the points).
         const auto manyLines = std::size_t(std::max<Scaled>(w / kColumn, 1)) * 10;
-        if (b.pretolerance >= 0 && o_.hyphenate && end - from > manyLines) {
-            items(true);
-            detail::Breaker(items_, b, buffers_, plainItems).run(1, false, r);
-            done = true;
-        }
-        if (!done && b.pretolerance >= 0) {
+        const bool pointsFirst = b.pretolerance >= 0 && o_.hyphenate && end - from > manyLines;
+        if (b.pretolerance >= 0 && !pointsFirst) {
             items(false);
             done = detail::Breaker(items_, b, buffers_, plainItems).run(1, true, r);
         }
         if (!done) {
             items(true);
-            detail::Breaker(items_, b, buffers_, plainItems).run(2, false, r);
+            detail::Breaker(items_, b, buffers_, plainItems).run(pointsFirst ? 1 : 2, false, r);
         }
         for (std::size_t n = 0; n < r.lines.size(); ++n) {
             const Line& line = r.lines[n];
