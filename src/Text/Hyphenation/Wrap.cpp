@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -603,12 +604,18 @@ class Wrapper {
         // the same, the words being the same boxes cut at the points).
         const auto manyLines = std::size_t(std::max<Scaled>(w / kColumn, 1)) * 10;
         const bool pointsFirst = b.pretolerance >= 0 && o_.hyphenate && end - from > manyLines;
+        // Without hyphenation, the points change the items only where a
+        // plain token is too wide for a line and may be cut: elsewhere the
+        // items made once serve both passes.
+        const bool samePoints =
+            !o_.hyphenate && std::none_of(tokens_.begin(), tokens_.end(),
+                                          [&](const Token& t) { return t.plain && cuttable(t); });
         if (b.pretolerance >= 0 && !pointsFirst) {
-            items(false);
+            items(samePoints);
             done = detail::Breaker(items_, b, buffers_, plainItems).run(1, true, r);
         }
         if (!done) {
-            items(true);
+            if (!samePoints || b.pretolerance < 0) items(true);
             detail::Breaker(items_, b, buffers_, plainItems).run(pointsFirst ? 1 : 2, false, r);
         }
         for (std::size_t n = 0; n < r.lines.size(); ++n) {
