@@ -540,6 +540,112 @@ TextOptions textOptions(std::string separator, std::size_t minWordLength,
     return o;
 }
 
+// The settings of a text wrapper: the options, the rules, and what is done
+// to the text first and to each line after; made once, used for many texts.
+class Wrapping {
+  public:
+    Wrapping(int width, const py::object& hyphenator, bool hyphenate, bool justify, bool paragraphs,
+             int firstIndent, int nextIndent, bool keepSpaces, bool breakLongWords,
+             bool breakOnHyphens, const py::dict& parameters, int tabsize, bool replaceWhitespace,
+             std::string firstPrefix, std::string nextPrefix)
+        : rules_(hyphenator.is_none() ? TextRules(Language::English_US)
+                                      : hyphenator.cast<const PyHyphenator&>().rules()),
+          width_(width),
+          tabsize_(tabsize),
+          replaceWhitespace_(replaceWhitespace),
+          firstPrefix_(std::move(firstPrefix)),
+          nextPrefix_(std::move(nextPrefix)) {
+        if (width < 1) throw py::value_error("width must be 1 or more");
+        WrapOptions& o = options_;
+        o.justify = justify;
+        o.hyphenate = hyphenate && !hyphenator.is_none();
+        o.paragraphs = paragraphs;
+        o.firstIndent = firstIndent;
+        o.nextIndent = nextIndent;
+        o.keepSpaces = keepSpaces;
+        o.breakLongWords = breakLongWords;
+        o.breakOnHyphens = breakOnHyphens;
+        BreakOptions& b = o.breaking;
+        const std::pair<const char*, int*> integers[] = {
+            {"tolerance", &b.tolerance},
+            {"pretolerance", &b.pretolerance},
+            {"line_penalty", &b.linePenalty},
+            {"adj_demerits", &b.adjDemerits},
+            {"double_hyphen_demerits", &b.doubleHyphenDemerits},
+            {"final_hyphen_demerits", &b.finalHyphenDemerits},
+            {"looseness", &b.looseness},
+            {"hyphen_penalty", &b.hyphenPenalty},
+            {"ex_hyphen_penalty", &b.exHyphenPenalty}};
+        const std::pair<const char*, Scaled*> lengths[] = {
+            {"emergency_stretch", &b.emergencyStretch},
+            {"space", &o.space},
+            {"stretch", &o.stretch},
+            {"shrink", &o.shrink},
+            {"rightskip", &o.rightSkipStretch}};
+        for (const auto& [key, value] : parameters) {
+            const std::string name = key.cast<std::string>();
+            bool known = false;
+            for (const auto& [n, target] : integers)
+                if (name == n) *target = value.cast<int>(), known = true;
+            for (const auto& [n, target] : lengths) {
+                if (name != n) continue;
+                // Columns, in whole units of 1/65,536, rounded down.
+                const double columns = value.cast<double>();
+                if (!(columns >= 0 && columns < 16384))
+                    throw py::value_error(name + " must be 0 or more columns, below 16384");
+                *target = Scaled(columns * kColumn);
+                known = true;
+            }
+            if (!known) throw py::type_error("unexpected parameter " + name);
+        }
+    }
+
+    [[nodiscard]] py::list wrap(const py::object& text) const {
+        const std::vector<std::string> lines = linesOf(text);
+        py::list out(lines.size());
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const std::string& prefix = k == 0 ? firstPrefix_ : nextPrefix_;
+            out[k] = prefix.empty() ? str(lines[k]) : str(prefix + lines[k]);
+        }
+        return out;
+    }
+    [[nodiscard]] py::str fill(const py::object& text) const {
+        const std::vector<std::string> lines = linesOf(text);
+        std::string joined;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (k != 0) joined += '\n';
+            joined += k == 0 ? firstPrefix_ : nextPrefix_;
+            joined += lines[k];
+        }
+        return str(joined);
+    }
+
+  private:
+    // Texts this long are wrapped without the GIL; below, taking it back
+    // would cost more than the others gain.
+    static constexpr std::size_t kFreeFrom = 4096;
+
+    [[nodiscard]] std::vector<std::string> linesOf(const py::object& input) const {
+        std::string text = utf8Of(input, "text");
+        if (tabsize_ >= 0 || replaceWhitespace_)
+            mungeWhitespace(text, tabsize_, replaceWhitespace_);
+        if (text.size() < kFreeFrom) return wrapText(rules_, text, width_, options_).lines;
+        py::gil_scoped_release release;
+        return wrapText(rules_, text, width_, options_).lines;
+    }
+    static py::str str(const std::string& s) {
+        PyObject* o = PyUnicode_DecodeUTF8(s.data(), Py_ssize_t(s.size()), nullptr);
+        if (o == nullptr) throw py::error_already_set();
+        return py::reinterpret_steal<py::str>(o);
+    }
+
+    TextRules rules_;
+    WrapOptions options_;
+    int width_, tabsize_;
+    bool replaceWhitespace_;
+    std::string firstPrefix_, nextPrefix_;
+};
+
 }  // namespace
 
 PYBIND11_MODULE(_texthyphenation, m) {
@@ -548,74 +654,19 @@ PYBIND11_MODULE(_texthyphenation, m) {
 
     py::register_exception<Error>(m, "HyphenationError", PyExc_ValueError);
 
-    // Text set in lines by TeX's line breaker: one paragraph (Python's
-    // textwrap) or paragraphs separated by blank lines; the lines as str.
-    m.def(
-        "wrap_text",
-        [](const py::object& input, int width, const py::object& hyphenator, bool hyphenate,
-           bool justify, bool paragraphs, int firstIndent, int nextIndent, bool keepSpaces,
-           bool breakLongWords, bool breakOnHyphens, py::dict parameters, int tabsize,
-           bool replaceWhitespace) {
-            std::string text = utf8Of(input, "text");
-            if (tabsize >= 0 || replaceWhitespace)
-                mungeWhitespace(text, tabsize, replaceWhitespace);
-            if (width < 1) throw py::value_error("width must be 1 or more");
-            WrapOptions o;
-            o.justify = justify;
-            o.hyphenate = hyphenate && !hyphenator.is_none();
-            o.paragraphs = paragraphs;
-            o.firstIndent = firstIndent;
-            o.nextIndent = nextIndent;
-            o.keepSpaces = keepSpaces;
-            o.breakLongWords = breakLongWords;
-            o.breakOnHyphens = breakOnHyphens;
-            BreakOptions& b = o.breaking;
-            const std::pair<const char*, int*> integers[] = {
-                {"tolerance", &b.tolerance},
-                {"pretolerance", &b.pretolerance},
-                {"line_penalty", &b.linePenalty},
-                {"adj_demerits", &b.adjDemerits},
-                {"double_hyphen_demerits", &b.doubleHyphenDemerits},
-                {"final_hyphen_demerits", &b.finalHyphenDemerits},
-                {"looseness", &b.looseness},
-                {"hyphen_penalty", &o.breaking.hyphenPenalty},
-                {"ex_hyphen_penalty", &o.breaking.exHyphenPenalty}};
-            const std::pair<const char*, Scaled*> lengths[] = {
-                {"emergency_stretch", &b.emergencyStretch},
-                {"space", &o.space},
-                {"stretch", &o.stretch},
-                {"shrink", &o.shrink},
-                {"rightskip", &o.rightSkipStretch}};
-            for (const auto& [key, value] : parameters) {
-                const std::string name = key.cast<std::string>();
-                bool known = false;
-                for (const auto& [n, target] : integers)
-                    if (name == n) *target = value.cast<int>(), known = true;
-                for (const auto& [n, target] : lengths) {
-                    if (name != n) continue;
-                    // Columns, in whole units of 1/65,536, rounded down.
-                    const double columns = value.cast<double>();
-                    if (!(columns >= 0 && columns < 16384))
-                        throw py::value_error(name + " must be 0 or more columns, below 16384");
-                    *target = Scaled(columns * kColumn);
-                    known = true;
-                }
-                if (!known) throw py::type_error("unexpected parameter " + name);
-            }
-            const TextRules rules = hyphenator.is_none()
-                                        ? TextRules(Language::English_US)
-                                        : hyphenator.cast<const PyHyphenator&>().rules();
-            std::vector<std::string> lines;
-            {
-                py::gil_scoped_release release;
-                lines = wrapText(rules, text, width, o).lines;
-            }
-            return lines;
-        },
-        py::arg("text"), py::arg("width"), py::arg("hyphenator"), py::arg("hyphenate"),
-        py::arg("justify"), py::arg("paragraphs"), py::arg("first_indent"), py::arg("next_indent"),
-        py::arg("keep_spaces"), py::arg("break_long_words"), py::arg("break_on_hyphens"),
-        py::arg("parameters"), py::arg("tabsize") = -1, py::arg("replace_whitespace") = false);
+    // Text set in lines by TeX's line breaker, by settings made once: one
+    // paragraph (Python's textwrap) or paragraphs separated by blank lines.
+    py::class_<Wrapping>(m, "Wrapping")
+        .def(py::init<int, const py::object&, bool, bool, bool, int, int, bool, bool, bool,
+                      const py::dict&, int, bool, std::string, std::string>(),
+             py::arg("width"), py::arg("hyphenator"), py::arg("hyphenate"), py::arg("justify"),
+             py::arg("paragraphs"), py::arg("first_indent"), py::arg("next_indent"),
+             py::arg("keep_spaces"), py::arg("break_long_words"), py::arg("break_on_hyphens"),
+             py::arg("parameters"), py::arg("tabsize") = -1, py::arg("replace_whitespace") = false,
+             py::arg("first_prefix") = "", py::arg("next_prefix") = "")
+        .def("wrap", &Wrapping::wrap, py::arg("text"), "The lines, each after its prefix, as str.")
+        .def("fill", &Wrapping::fill, py::arg("text"),
+             "The lines, each after its prefix, joined by line feeds.");
 
     // An office suite's dictionary; breaks in characters of the str.
     py::class_<Dictionary>(m, "Dictionary")

@@ -1,6 +1,7 @@
 """Tests of texthyphenation.textwrap: the standard module's own tests with the
 improvements off, the same results on real texts, and the optimal algorithm."""
 import os
+import pickle
 import sys
 import textwrap as std
 import types
@@ -143,6 +144,28 @@ def test_optimal_options():
     assert texthyphenation.fill("one two three", 8) == "one two\nthree"
     assert tw.wrap("End. Next", 20, fix_sentence_endings=True) == ["End.  Next"]
     assert tw.shorten("Hello  world!", width=12) == std.shorten("Hello  world!", width=12)
+
+
+def test_a_wrapper_follows_its_attributes_from_call_to_call():
+    w = tw.TextWrapper(width=30)
+    assert w.fill(PROSE) == "\n".join(tw.wrap(PROSE, 30))
+    w.width = 16
+    assert w.fill(PROSE) == "\n".join(tw.wrap(PROSE, 16))
+    w.initial_indent, w.hyphenate = "* ", False
+    assert w.fill(PROSE) == "\n".join(tw.wrap(PROSE, 16, initial_indent="* ", hyphenate=False))
+    w.parameters["looseness"] = 1  # a change in place counts too
+    assert w.wrap(PROSE) == tw.wrap(PROSE, 16, initial_indent="* ", hyphenate=False, looseness=1)
+    w.max_lines = 2
+    assert w.fill(PROSE).count("\n") == 1
+    # A copy is a wrapper with the same attributes; fill goes through a
+    # subclass's own wrap.
+    assert pickle.loads(pickle.dumps(w)).fill(PROSE) == w.fill(PROSE)
+
+    class Shouting(tw.TextWrapper):
+        def wrap(self, text):
+            return [line.upper() for line in super().wrap(text)]
+
+    assert Shouting(width=30).fill(PROSE) == "\n".join(tw.wrap(PROSE, 30)).upper()
 
 
 def test_errors_as_the_standard_module_raises_them():

@@ -131,19 +131,33 @@ class TextWrapper(_std.TextWrapper):
     # -- the optimal algorithm ------------------------------------------------
 
     def _optimal(self, text: str) -> List[str]:
-        # The standard munging, in the native pass unless a subclass has its
-        # own or the sentence endings need the munged text.
-        native = type(self)._munge_whitespace is _std.TextWrapper._munge_whitespace
-        if not native or self.fix_sentence_endings:
+        wrapping, munged, _, _ = self._wrapping()
+        if munged:
             text = self._munge_whitespace(text)
-            native = False
         if self.fix_sentence_endings:
             text = _SENTENCE_END.sub(r"\1  ", text)
-        hyphenator = _hyphenator(self.lang) if self.hyphenate else None
-        lines = _native.wrap_text(
-            text,
+        lines = wrapping.wrap(text)
+        if self.max_lines is not None and len(lines) > self.max_lines:
+            lines = self._placeholder(lines[: self.max_lines])
+        return lines
+
+    # The native settings for the wrapper's attributes, made once and made
+    # again after any attribute changes (or the parameters do): the
+    # settings, whether the text is munged here first (where a subclass has
+    # its own munging, or the sentence endings need the munged text), the
+    # parameters they were made with, and whether `fill` is one native call
+    # (nothing is done to the text or the lines here, and `wrap` is this
+    # class's own).
+    def _wrapping(self):
+        made = self.__dict__.get("_made")
+        if made is not None and made[2] == self.parameters:
+            return made
+        native = type(self)._munge_whitespace is _std.TextWrapper._munge_whitespace
+        if self.fix_sentence_endings:
+            native = False
+        wrapping = _native.Wrapping(
             self.width,
-            hyphenator,
+            _hyphenator(self.lang) if self.hyphenate else None,
             self.hyphenate,
             self.justify,
             False,
@@ -155,15 +169,38 @@ class TextWrapper(_std.TextWrapper):
             self.parameters,
             max(self.tabsize, 0) if native and self.expand_tabs else -1,
             native and self.replace_whitespace,
+            self.initial_indent,
+            self.subsequent_indent,
         )
-        if self.initial_indent or self.subsequent_indent:
-            lines = [
-                (self.initial_indent if k == 0 else self.subsequent_indent) + line
-                for k, line in enumerate(lines)
-            ]
-        if self.max_lines is not None and len(lines) > self.max_lines:
-            lines = self._placeholder(lines[: self.max_lines])
-        return lines
+        whole = (
+            native
+            and self.algorithm == "optimal"
+            and self.max_lines is None
+            and type(self).wrap is TextWrapper.wrap
+            and type(self)._optimal is TextWrapper._optimal
+        )
+        made = self.__dict__["_made"] = (wrapping, not native, dict(self.parameters), whole)
+        return made
+
+    def __setattr__(self, name: str, value) -> None:
+        super().__setattr__(name, value)
+        self.__dict__.pop("_made", None)
+
+    # Copies and pickles carry the attributes, not the native settings.
+    def __getstate__(self) -> dict:
+        state = self.__dict__.copy()
+        state.pop("_made", None)
+        return state
+
+    def fill(self, text: str) -> str:
+        made = self.__dict__.get("_made")
+        if made is not None and made[3] and made[2] == self.parameters:
+            return made[0].fill(text)
+        if self.algorithm == "optimal":
+            self._check()
+            if self._wrapping()[3]:
+                return self._made[0].fill(text)
+        return "\n".join(self.wrap(text))
 
     # The last kept line ends in the placeholder: words leave it from the
     # end until it fits, as the standard module makes room.
