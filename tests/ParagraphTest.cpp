@@ -375,6 +375,31 @@ TEST(WrapText, BreakOpportunities) {
     }
 }
 
+// A token met again in the text breaks as it did the first time, wherever
+// it stands: each paragraph (no token twice in one) set alone gives the
+// lines it gives among the others.
+TEST(WrapText, RepeatedTokensBreakAsAlone) {
+    const std::vector<std::string> paragraphs = {
+        "the well-known and/or e-mail x86-64 caf\u00E9-au-lait \u65E5\u672C\u8A9E/\u6587",
+        "x e-mail caf\u00E9-au-lait (well-known) and/or \u65E5\u672C\u8A9E/\u6587 well-known",
+        "and/or: x86-64 \"e-mail\" well-known caf\u00E9-au-lait y \u65E5\u672C\u8A9E/\u6587",
+    };
+    std::string text;
+    for (const std::string& p : paragraphs) text += (text.empty() ? "" : "\n\n") + p;
+    for (const int width : {4, 7, 12}) {
+        for (const bool hyphenate : {false, true}) {
+            WrapOptions o;
+            o.hyphenate = hyphenate;
+            std::vector<std::string> alone;
+            for (const std::string& p : paragraphs) {
+                if (!alone.empty()) alone.emplace_back();
+                for (const std::string& line : wrap(p, width, o)) alone.push_back(line);
+            }
+            EXPECT_EQ(wrap(text, width, o), alone) << width << ' ' << hyphenate;
+        }
+    }
+}
+
 TEST(WrapText, BreakOffsets) {
     const std::string text = "alpha beta\ngamma\n\ndelta";
     WrapOptions plain;

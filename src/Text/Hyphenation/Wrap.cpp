@@ -8,8 +8,13 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -109,6 +114,83 @@ icu::BreakIterator& lineBreaker() {
     return *breaker;
 }
 
+// ICU's break opportunities inside the tokens of one text, for the tokens
+// that a line may break in front of, by the tokens' bytes: after a break
+// opportunity ICU reads on from the token's start afresh, so those inside
+// depend on its characters alone, and a token met again in the text need
+// not be read by ICU again.
+class InsideBreaks {
+  public:
+    // Starts a text: the tokens of earlier texts are forgotten.
+    void start() {
+        if (++generation_ == 0) {  // once in 2^32 texts: no slot may look current
+            slots_.assign(slots_.size(), Slot{});
+            generation_ = 1;
+        }
+        bytes_.clear();
+        used_ = 0;
+    }
+    // Appends the opportunities kept for `token` to `out`, as offsets from
+    // `base`; false when it has none kept.
+    bool find(std::string_view token, std::size_t hash, std::size_t base,
+              std::vector<std::size_t>& out) const {
+        if (slots_.empty()) return false;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.generation != generation_) return false;
+            if (s.hash != hash || s.length != token.size() ||
+                std::memcmp(bytes_.data() + s.at, token.data(), token.size()) != 0)
+                continue;
+            const auto* offsets =
+                reinterpret_cast<const unsigned char*>(bytes_.data()) + s.at + s.length;
+            for (std::size_t k = 0; k < s.count; ++k) out.push_back(base + offsets[k]);
+            return true;
+        }
+    }
+    // Keeps the opportunities `breaks` (byte offsets in the text, inside the
+    // token that starts at `base`) for `token`.
+    void add(std::string_view token, std::size_t hash, std::size_t base,
+             std::span<const std::size_t> breaks) {
+        if (token.size() > kLongest) return;
+        if (used_ >= kMost) start();  // a text of very many tokens: begin again
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        while (slots_[i].generation == generation_) i = (i + 1) & mask;
+        slots_[i] = {hash, std::uint32_t(bytes_.size()), generation_, std::uint8_t(token.size()),
+                     std::uint8_t(breaks.size())};
+        bytes_.append(token);
+        for (const std::size_t b : breaks) bytes_.push_back(char(b - base));
+        ++used_;
+    }
+
+  private:
+    static constexpr std::size_t kLongest = 255;   // the bytes of a token kept
+    static constexpr std::size_t kMost = 1 << 15;  // the tokens kept
+    struct Slot {
+        std::size_t hash = 0;
+        std::uint32_t at = 0;          // in bytes_: the token, then its opportunities
+        std::uint32_t generation = 0;  // the text it belongs to
+        std::uint8_t length = 0, count = 0;
+    };
+    void grow() {
+        std::vector<Slot> old(std::max<std::size_t>(2 * slots_.size(), 256));
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.generation != generation_) continue;
+            std::size_t i = s.hash & mask;
+            while (slots_[i].generation == generation_) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_;  // a power of two of them
+    std::string bytes_;
+    std::uint32_t generation_ = 1;
+    std::size_t used_ = 0;
+};
+
 // Sets one text's paragraphs. A paragraph is set without hyphenation points
 // first, and with them only when that pass finds no lines within the
 // pretolerance, as TeX does; a long one, which all but never keeps within
@@ -117,6 +199,7 @@ class Wrapper {
   public:
     Wrapper(const TextRules& rules, std::string_view text, int width, const WrapOptions& o)
         : rules_(rules), text_(text), o_(o), scratch_(scratch(rules, o.text)) {
+        inside_.start();
         glue_ =
             Item::glue(o.space, o.stretch >= 0 ? o.stretch : (o.justify ? kColumn : 0), o.shrink);
         const Scaled right = o.rightSkipStretch >= 0 ? o.rightSkipStretch
@@ -565,7 +648,16 @@ class Wrapper {
                                         static_cast<unsigned char>(text_[tokens_.back().end - 1]),
                                         static_cast<unsigned char>(text_[begin]));
             bool breakable = plainStart.value_or(true);
-            if (!plain || (!tokens_.empty() && !plainStart)) {
+            if (!plain && (tokens_.empty() || plainStart.value_or(false))) {
+                // A line may break in front of it: the opportunities inside.
+                const std::string_view token = text_.substr(begin, k - begin);
+                const std::size_t hash = std::hash<std::string_view>{}(token);
+                if (!inside_.find(token, hash, begin, icuBreaks_)) {
+                    const std::size_t first = icuBreaks_.size();
+                    icuBreaks(begin, k, begin);
+                    inside_.add(token, hash, begin, std::span(icuBreaks_).subspan(first));
+                }
+            } else if (!plain || (!tokens_.empty() && !plainStart)) {
                 // The token with the one before it as context.
                 const bool context = !tokens_.empty();
                 icuBreaks(context ? tokens_.back().begin : begin, k,
@@ -729,6 +821,7 @@ class Wrapper {
         std::vector<Op> ops, opsIcu, merged;
         std::u16string u16;
         std::string line;
+        InsideBreaks inside;
         UText* utext = nullptr;
         ~Scratch() {
             if (utext != nullptr) utext_close(utext);
@@ -765,6 +858,7 @@ class Wrapper {
     std::u16string& u16_ = scratch_.u16;
     std::string& line_ = scratch_.line;  // room for a line being set
     UText*& utext_ = scratch_.utext;
+    InsideBreaks& inside_ = scratch_.inside;
 };
 
 }  // namespace
