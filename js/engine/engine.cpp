@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Text/Hyphenation/Html.hpp"
@@ -475,6 +476,74 @@ const char* engine_explain(const TextRules* rules, const char16_t* word, std::ui
 /// penalty value; 1 flagged + 2 automatic) and the parameters in `options`
 /// (see lib/paragraph.mjs for their order); the result as JSON, or 0 on a
 /// failure.
+/// The UTF-8 `text` set in lines of `width` columns, paragraph by paragraph,
+/// as `wrapText` sets it: JSON, {"lines": [...], "breaks": [...]}, the
+/// breaks as offsets in UTF-16 code units of the text, `result_length`
+/// bytes, until the next call; 0 on a failure. `fields[0]` has bit k set
+/// where `fields[k + 1]` is given (else the default stands): hyphenate,
+/// justify, tolerance, pretolerance, hyphen penalty, explicit hyphen
+/// penalty, line penalty, adjacent demerits, double hyphen demerits, final
+/// hyphen demerits, looseness, emergency stretch, space, stretch, shrink,
+/// right skip's stretch (lengths in scaled points), cutting words wider
+/// than the line, breaking after hyphens; then, always, the running-text
+/// options: minimum word length, case policy and skips (as `text`).
+EXPORT(wrap_text)
+const char* engine_wrap_text(const TextRules* rules, const char* text, std::uint32_t length,
+                             std::uint32_t width, const std::int32_t* fields,
+                             std::uint32_t fieldCount) {
+    return keepResult(lastJson, [&] {
+        constexpr std::uint32_t kGiven = 18;
+        if (fieldCount < 1 + kGiven + 3) throw Error("too few options of the text wrapper");
+        if (width < 1 || width > 16383) throw Error("the width must be 1 to 16383 columns");
+        const auto given = std::uint32_t(fields[0]);
+        const std::int32_t* f = fields + 1;
+        WrapOptions o;
+        BreakOptions& b = o.breaking;
+        auto set = [&](std::uint32_t k, auto& target) {
+            if ((given >> k & 1U) != 0) target = std::remove_reference_t<decltype(target)>(f[k]);
+        };
+        set(0, o.hyphenate);
+        set(1, o.justify);
+        set(2, b.tolerance);
+        set(3, b.pretolerance);
+        set(4, b.hyphenPenalty);
+        set(5, b.exHyphenPenalty);
+        set(6, b.linePenalty);
+        set(7, b.adjDemerits);
+        set(8, b.doubleHyphenDemerits);
+        set(9, b.finalHyphenDemerits);
+        set(10, b.looseness);
+        set(11, b.emergencyStretch);
+        set(12, o.space);
+        set(13, o.stretch);
+        set(14, o.shrink);
+        set(15, o.rightSkipStretch);
+        set(16, o.breakLongWords);
+        set(17, o.breakOnHyphens);
+        const std::int32_t* t = f + kGiven;
+        o.text = textOptions("", 0, std::uint32_t(t[0]), std::uint32_t(t[1]), std::uint32_t(t[2]));
+        const std::string_view utf8(text, length);
+        const WrapResult r = wrapText(*rules, utf8, int(width), o);
+        std::string json = "{\"lines\":[";
+        for (std::size_t k = 0; k < r.lines.size(); ++k) {
+            if (k != 0) json += ',';
+            putJson(json, decodeUtf8(r.lines[k]));
+        }
+        json += "],\"breaks\":[";
+        // Bytes to code units, the breaks being ascending.
+        std::size_t byte = 0, unit = 0;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+        for (std::size_t k = 0; k < r.breaks.size(); ++k) {
+            for (; byte < r.breaks[k] && byte < length; ++byte)
+                if ((bytes[byte] & 0xC0U) != 0x80U) unit += bytes[byte] >= 0xF0 ? 2 : 1;
+            if (k != 0) json += ',';
+            json += std::to_string(unit);
+        }
+        json += "]}";
+        return json;
+    });
+}
+
 EXPORT(break_lines)
 const char* engine_break_lines(const std::int32_t* items, std::uint32_t count,
                                const std::int32_t* options, std::uint32_t optionCount) {

@@ -38,10 +38,31 @@ export async function gunzip(bytes) {
     return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
+// The break opportunities by Unicode's line breaking rules that the engine's
+// text wrapper asks for: a function of a string giving their offsets after
+// its start, ascending (its end among them), that `text-hyphenation/wrap`
+// gives.
+let lineBreaker = () => {
+    throw new Error("setting text in lines needs Unicode's line breaking rules: import 'text-hyphenation/wrap'");
+};
+/** Gives the engine its line breaking rules (internal). */
+export function setLineBreaker(f) {
+    lineBreaker = f;
+}
+
 // The module, instantiated once from its bytes (no loader of emscripten's).
 async function instantiate(bytes) {
     const imports = {
-        env: { emscripten_notify_memory_growth() {} },
+        env: {
+            emscripten_notify_memory_growth() {},
+            // UTF-16 text[0, length) in, its opportunities out (room for
+            // `length`), their number back.
+            line_breaks(text, length, out) {
+                const breaks = lineBreaker(fromUnits(new Uint16Array(engine.memory.buffer, text, length)));
+                new Uint32Array(engine.memory.buffer, out, length).set(breaks);
+                return breaks.length;
+            },
+        },
         wasi_snapshot_preview1: {
             proc_exit(code) {
                 throw new Error(`the engine stopped (${code})`);

@@ -1,9 +1,6 @@
 // Plain text set in lines by the paragraph breaker: break opportunities and
-// character widths from ICU, hyphenation points from the running-text rules.
-#include <unicode/brkiter.h>
-#include <unicode/uchar.h>
-#include <unicode/utext.h>
-
+// character widths by Unicode's rules and data, hyphenation points from the
+// running-text rules.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -23,6 +20,7 @@
 #include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Paragraph.hpp"
 #include "Text/Hyphenation/Utf8Codec.hpp"
+#include "Text/Hyphenation/detail/LineBreaks.hpp"
 #include "Text/Hyphenation/detail/Paragraph.hpp"
 #include "Text/Hyphenation/detail/RunningText.hpp"
 
@@ -37,11 +35,7 @@ namespace {
 int columns(char32_t c) {
     if (c < 0x7F) return c >= 0x20 ? 1 : 0;
     if (c < 0xA0) return 0;
-    const auto type = u_charType(UChar32(c));
-    if (type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_FORMAT_CHAR) return 0;
-    if (c >= 0x1160 && c <= 0x11FF) return 0;
-    const int ea = u_getIntPropertyValue(UChar32(c), UCHAR_EAST_ASIAN_WIDTH);
-    return ea == U_EA_WIDE || ea == U_EA_FULLWIDTH ? 2 : 1;
+    return detail::wideColumns(c);
 }
 
 // Whether a line may break at the ASCII white space `space` between a token
@@ -92,27 +86,13 @@ constexpr std::array<std::uint8_t, 128> kByteClasses = [] {
     return t;
 }();
 
-bool isDash(char32_t c) { return c != 0x2011 && u_charType(UChar32(c)) == U_DASH_PUNCTUATION; }
+bool isDash(char32_t c) { return c != 0x2011 && detail::isDashPunctuation(c); }
 
 constexpr char32_t kSoftHyphen = 0xAD;
 // What cutting a word too wide for any line costs.
 constexpr int kCutPenalty = 5000;
 // The widest box: TeX's largest dimension, in whole columns.
 constexpr std::int64_t kWidestBox = ((std::int64_t(1) << 30) - 1) / kColumn;
-
-// ICU's line breaker, made once per thread (making one reads its rules).
-icu::BreakIterator& lineBreaker() {
-    thread_local std::unique_ptr<icu::BreakIterator> breaker;
-    if (!breaker) {
-        UErrorCode status = U_ZERO_ERROR;
-        breaker.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status) || !breaker) {
-            breaker.reset();
-            throw Error("ICU has no line breaking rules");
-        }
-    }
-    return *breaker;
-}
 
 // ICU's break opportunities inside the tokens of one text, for the tokens
 // that a line may break in front of, by the tokens' bytes: after a break
@@ -371,14 +351,10 @@ class Wrapper {
             offsets_.push_back(at);
         }
         offsets_.push_back(to);
-        UErrorCode status = U_ZERO_ERROR;
-        utext_ = utext_openUChars(utext_, u16_.data(), std::int64_t(u16_.size()), &status);
-        icu::BreakIterator& lineBreaks = lineBreaker();
-        lineBreaks.setText(utext_, status);
-        if (U_FAILURE(status)) throw Error("ICU cannot read the text");
-        lineBreaks.first();
-        for (std::int32_t b; (b = lineBreaks.next()) != icu::BreakIterator::DONE;) {
-            const std::size_t at = offsets_[std::size_t(b)];
+        opportunities_.clear();
+        detail::lineBreakOpportunities(u16_.data(), u16_.size(), opportunities_);
+        for (const std::uint32_t b : opportunities_) {
+            const std::size_t at = offsets_[b];
             if (at > after && at < to && (icuBreaks_.empty() || at > icuBreaks_.back()))
                 icuBreaks_.push_back(at);
         }
@@ -821,11 +797,8 @@ class Wrapper {
         std::vector<Op> ops, opsIcu, merged;
         std::u16string u16;
         std::string line;
+        std::vector<std::uint32_t> opportunities;
         InsideBreaks inside;
-        UText* utext = nullptr;
-        ~Scratch() {
-            if (utext != nullptr) utext_close(utext);
-        }
     };
     static Scratch& scratch(const TextRules& rules, const TextOptions& options) {
         thread_local Scratch s;
@@ -857,7 +830,7 @@ class Wrapper {
     std::vector<Op>&ops_ = scratch_.ops, &opsIcu_ = scratch_.opsIcu, &merged_ = scratch_.merged;
     std::u16string& u16_ = scratch_.u16;
     std::string& line_ = scratch_.line;  // room for a line being set
-    UText*& utext_ = scratch_.utext;
+    std::vector<std::uint32_t>& opportunities_ = scratch_.opportunities;
     InsideBreaks& inside_ = scratch_.inside;
 };
 
