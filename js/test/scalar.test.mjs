@@ -12,7 +12,7 @@ const scalar = `${root}build/wasm-scalar/texthyphenation.wasm`;
 
 test('the engine without SIMD', { skip: !existsSync(scalar) && 'no scalar build' }, async () => {
     const { instance } = await WebAssembly.instantiate(readFileSync(scalar), {
-        env: { emscripten_notify_memory_growth() {} },
+        env: { emscripten_notify_memory_growth() {}, line_breaks: () => 0 },
         wasi_snapshot_preview1: { proc_exit() {} },
     });
     const e = instance.exports;
