@@ -11,18 +11,22 @@
 
 namespace {
 
-struct Run {
-    char32_t first;
-    std::uint8_t value;  // bits 0 and 1: columns; bit 2: dash punctuation
-};
-constexpr Run kRuns[] = {
+// The runs' first code points, and their classes (bits 0 and 1: columns;
+// bit 2: dash punctuation), apart, so that neither is padded.
+#define RUN(first, value) first,
+constexpr char32_t kFirsts[] = {
 #include "unicode-table.inc"
 };
+#undef RUN
+#define RUN(first, value) value,
+constexpr std::uint8_t kValues[] = {
+#include "unicode-table.inc"
+};
+#undef RUN
 
 std::uint8_t valueOf(char32_t c) {
-    const Run* after = std::upper_bound(std::begin(kRuns), std::end(kRuns), c,
-                                        [](char32_t x, const Run& r) { return x < r.first; });
-    return after == std::begin(kRuns) ? 1 : (after - 1)->value;
+    const char32_t* after = std::upper_bound(std::begin(kFirsts), std::end(kFirsts), c);
+    return after == std::begin(kFirsts) ? 1 : kValues[after - std::begin(kFirsts) - 1];
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Writes the text wrapper's Unicode data as the library has it from ICU, for
 // the WebAssembly engine, which has no ICU: each run of code points with the
 // same columns and dash class as its first code point and its class (bits 0
-// and 1: the columns; bit 2: dash punctuation), in C++:
+// and 1: the columns; bit 2: dash punctuation), as C++ macro calls:
 //
-//     hyphenation-unicode-table FILE     # FILE: { 0x0, 1 }, { 0x2D, 5 }, ...
+//     hyphenation-unicode-table FILE     # FILE: RUN(0x0, 1) RUN(0x2d, 5) ...
 #include <fstream>
 #include <iostream>
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         const int value = detail::wideColumns(c) | (detail::isDashPunctuation(c) ? 4 : 0);
         if (value == last) continue;
-        out << "{0x" << std::hex << std::uint32_t(c) << std::dec << ", " << value << "},\n";
+        out << "RUN(0x" << std::hex << std::uint32_t(c) << std::dec << ", " << value << ")\n";
         last = value;
         ++runs;
     }
