@@ -168,6 +168,17 @@ def test_a_wrapper_follows_its_attributes_from_call_to_call():
     assert Shouting(width=30).fill(PROSE) == "\n".join(tw.wrap(PROSE, 30)).upper()
 
 
+def test_the_functions_give_what_a_wrapper_of_their_own_gives():
+    # More settings than the functions keep wrappers for, each asked twice.
+    for _ in range(2):
+        for width in range(8, 40):
+            for options in ({}, {"justify": True}, {"hyphenate": False}, {"initial_indent": "> "}):
+                expected = tw.TextWrapper(width=width, **options).wrap(PROSE)
+                assert tw.wrap(PROSE, width, **options) == expected, (width, options)
+                assert tw.fill(PROSE, width, **options) == "\n".join(expected), (width, options)
+    assert texthyphenation.fill(PROSE, 30, lang="de") == tw.TextWrapper(width=30, lang="de").fill(PROSE)
+
+
 def test_errors_as_the_standard_module_raises_them():
     with pytest.raises(ValueError, match="invalid width"):
         tw.wrap("text", 0)

@@ -297,11 +297,13 @@ def wrap(text: str, width: int = 70, lang: str = "en-US", **kwargs) -> List[str]
     """`text` as lines of at most `width` columns, broken as TeX breaks a
     paragraph and hyphenated by the rules of `lang` where that makes better
     lines; the arguments of `texthyphenation.textwrap.TextWrapper` apply."""
-    from .textwrap import TextWrapper
+    from . import textwrap
 
-    return TextWrapper(width=width, lang=lang, **kwargs).wrap(text)
+    return textwrap.wrap(text, width, lang=lang, **kwargs)
 
 
 def fill(text: str, width: int = 70, lang: str = "en-US", **kwargs) -> str:
     """`wrap`'s lines joined by line feeds."""
-    return "\n".join(wrap(text, width, lang, **kwargs))
+    from . import textwrap
+
+    return textwrap.fill(text, width, lang=lang, **kwargs)

@@ -291,14 +291,35 @@ class TextWrapper(_std.TextWrapper):
         return out
 
 
+# The wrappers of the functions below, by their arguments: a program that
+# calls `fill(text, 72)` again and again has its settings made once, as if
+# it kept a `TextWrapper` of its own. No caller sees these wrappers.
+_wrappers: Dict[tuple, TextWrapper] = {}
+_KEPT = 64
+
+
+def _wrapper(width, kwargs) -> TextWrapper:
+    key = (width, tuple(sorted(kwargs.items())))
+    try:
+        w = _wrappers.get(key)
+    except TypeError:  # an argument that is no key: a wrapper of its own
+        return TextWrapper(width=width, **kwargs)
+    if w is None:
+        w = TextWrapper(width=width, **kwargs)
+        if len(_wrappers) >= _KEPT:
+            _wrappers.clear()
+        _wrappers[key] = w
+    return w
+
+
 def wrap(text: str, width: int = 70, **kwargs) -> List[str]:
     """`text` as lines of at most `width` columns (see `TextWrapper`)."""
-    return TextWrapper(width=width, **kwargs).wrap(text)
+    return _wrapper(width, kwargs).wrap(text)
 
 
 def fill(text: str, width: int = 70, **kwargs) -> str:
     """`wrap`'s lines joined by line feeds."""
-    return TextWrapper(width=width, **kwargs).fill(text)
+    return _wrapper(width, kwargs).fill(text)
 
 
 def shorten(text: str, width: int, **kwargs) -> str:
