@@ -7,6 +7,7 @@ import { LineBreaker } from 'linebreak';
 
 import { load } from './index.mjs';
 import { engineOf, failure, heap, rulesOf, setLineBreaker, textArguments, u8, utf8At } from './lib/engine.mjs';
+import { integer } from './lib/paragraph.mjs';
 
 setLineBreaker((text) => {
     const out = [];
@@ -35,9 +36,7 @@ function field(name, value) {
             throw new TypeError(`${name} must be 0 or more columns, below 16384`);
         return Math.floor(value * 65536);
     }
-    if (!Number.isInteger(value) || value < -2147483648 || value > 2147483647)
-        throw new TypeError(`${name} must be an integer of 32 bits`);
-    return value;
+    return integer(value, 0, name);
 }
 
 /**

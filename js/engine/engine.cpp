@@ -471,11 +471,6 @@ const char* engine_explain(const TextRules* rules, const char16_t* word, std::ui
         static_cast<const char*>(nullptr));
 }
 
-/// TeX's line breaks for `count` items of 8 numbers each (kind: 0 box, 1
-/// glue, 2 penalty; width; stretch; shrink; stretch order; shrink order;
-/// penalty value; 1 flagged + 2 automatic) and the parameters in `options`
-/// (see lib/paragraph.mjs for their order); the result as JSON, or 0 on a
-/// failure.
 /// The UTF-8 `text` set in lines of `width` columns, paragraph by paragraph,
 /// as `wrapText` sets it: JSON, {"lines": [...], "breaks": [...]}, the
 /// breaks as offsets in UTF-16 code units of the text, `result_length`
@@ -544,6 +539,11 @@ const char* engine_wrap_text(const TextRules* rules, const char* text, std::uint
     });
 }
 
+/// TeX's line breaks for `count` items of 8 numbers each (kind: 0 box, 1
+/// glue, 2 penalty; width; stretch; shrink; stretch order; shrink order;
+/// penalty value; 1 flagged + 2 automatic) and the parameters in `options`
+/// (see lib/paragraph.mjs for their order); the result as JSON, or 0 on a
+/// failure.
 EXPORT(break_lines)
 const char* engine_break_lines(const std::int32_t* items, std::uint32_t count,
                                const std::int32_t* options, std::uint32_t optionCount) {

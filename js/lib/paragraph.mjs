@@ -14,7 +14,8 @@ function order(value, what) {
     return o;
 }
 
-function integer(value, fallback, what) {
+/** `value` as a 32-bit integer, or `fallback` where it is not given. */
+export function integer(value, fallback, what) {
     if (value === undefined) return fallback;
     if (!Number.isInteger(value) || value < -2147483648 || value > 2147483647)
         throw new TypeError(`${what} must be an integer of 32 bits`);

@@ -198,8 +198,9 @@ class TextWrapper(_std.TextWrapper):
             return made[0].fill(text)
         if self.algorithm == "optimal":
             self._check()
-            if self._wrapping()[3]:
-                return self._made[0].fill(text)
+            made = self._wrapping()
+            if made[3]:
+                return made[0].fill(text)
         return "\n".join(self.wrap(text))
 
     # The last kept line ends in the placeholder: words leave it from the
