@@ -360,10 +360,22 @@ TEST(WrapText, BreakOpportunities) {
         {"cafe\u0301 cafe\u0301", 9, {"cafe\u0301 cafe\u0301"}},
         // Blank lines between paragraphs are kept.
         {"one\n\n\ntwo", 10, {"one", "", "", "two"}},
+        // A no-break space joins its neighbours and stays as it is; other
+        // white space between words is one space.
+        {"a 100\u00A0km b", 4, {"a", "100\u00A0km", "b"}},
+        {"x 5\u202F% y\u2003z", 3, {"x", "5\u202F%", "y z"}},
+        {"1\u2007000 2", 20, {"1\u2007000 2"}},
     };
     for (const Case& c : cases) EXPECT_EQ(wrap(c.text, c.width, plain), c.lines) << c.text;
-    // With hyphenation: the word breaks at its points.
+    // With hyphenation: the word breaks at its points, a word beside a
+    // no-break space too.
     EXPECT_EQ(wrap("hyphenation", 8, {}), (std::vector<std::string>{"hyphen-", "ation"}));
+    EXPECT_EQ(wrap("5\u00A0hyphenation", 10, {}),
+              (std::vector<std::string>{"5\u00A0hyphen-", "ation"}));
+    WrapOptions justified;
+    justified.justify = true;
+    EXPECT_EQ(wrap("a b\u00A0c d e", 8, justified),
+              (std::vector<std::string>{"a b\u00A0c  d", "e"}));
     // Asked to, a word wider than every line is cut, with hyphenation or without.
     WrapOptions cut;
     cut.breakLongWords = true;

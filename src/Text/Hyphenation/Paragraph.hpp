@@ -229,6 +229,7 @@ struct WrapResult {
 /// break opportunities besides white space and hyphenation points are
 /// Unicode's (UAX #14, through ICU), and each character takes the columns of
 /// its East Asian width (combining marks and zero-width characters none).
+/// A no-break space (U+00A0, U+2007, U+202F) is no break and stays as it is.
 /// Justified lines get their extra columns spread evenly over their spaces,
 /// the last space always among them.
 [[nodiscard]] TEXT_HYPHENATION_API WrapResult wrapText(const TextRules& rules,

@@ -88,6 +88,13 @@ constexpr std::array<std::uint8_t, 128> kByteClasses = [] {
 
 bool isDash(char32_t c) { return c != 0x2011 && detail::isDashPunctuation(c); }
 
+// White space between words: a no-break space (U+00A0, U+2007, U+202F)
+// joins its neighbours and stays as it is, a character of the word (a line
+// of white space alone, no-break spaces too, is still a blank line).
+bool separates(char32_t c) {
+    return detail::isWhiteSpace(c) && c != 0xA0 && c != 0x2007 && c != 0x202F;
+}
+
 constexpr char32_t kSoftHyphen = 0xAD;
 // What cutting a word too wide for any line costs.
 constexpr int kCutPenalty = 5000;
@@ -307,7 +314,7 @@ class Wrapper {
                 continue;
             }
             std::size_t n = k;
-            if (detail::isWhiteSpace(decode(n))) break;
+            if (separates(decode(n))) break;
             marks |= 8;
             k = n;
         }
@@ -433,7 +440,17 @@ class Wrapper {
         while (nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] <= from) ++nextIcu;
         const bool icuInside = nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] < to;
         bool whole = false;
-        if ((points && o_.hyphenate) || icuInside) whole = breaker_.breaks(chars_, points_);
+        if ((points && o_.hyphenate) || icuInside) {
+            // Running text reads the words on each side of a no-break space
+            // as tokens of their own.
+            const std::span<const detail::RunChar> all(chars_);
+            std::size_t start = 0;
+            for (std::size_t i = 0; i <= all.size(); ++i) {
+                if (i < all.size() && !detail::isWhiteSpace(all[i].cp)) continue;
+                if (i > start) whole |= breaker_.breaks(all.subspan(start, i - start), points_);
+                start = i + 1;
+            }
+        }
         if (!points || !o_.hyphenate) points_.clear();
         ops_.clear();
         std::size_t p = 0;
@@ -608,7 +625,7 @@ class Wrapper {
                     continue;
                 }
                 std::size_t n = k;
-                if (!detail::isWhiteSpace(decode(n))) break;
+                if (!separates(decode(n))) break;
                 asciiSpace = false;
                 k = n;
             }

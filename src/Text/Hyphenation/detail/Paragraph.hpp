@@ -262,7 +262,10 @@ class Breaker {
         least_[0].clear();
         least_[1].clear();
         leastFrom_ = {0, 0};
-        if (monotone_ && 1 > easyLine_) noteLast(tail_);
+        // Only a pass that lets a line as bad as a line can be through asks
+        // for the least of the last line class (see looseSuffix).
+        noting_ = monotone_ && threshold_ >= kInfBad;
+        if (noting_ && 1 > easyLine_) noteLast(tail_);
         minimalDemerits_.fill(kAwfulBad);
         minimumDemerits_ = kAwfulBad;
         bool afterBreakable = false;  // the item before can precede a break at glue
@@ -487,7 +490,7 @@ class Breaker {
                             a.start = breakWidth_;
                             a.next = r;
                             a.seq = 0;
-                            if (monotone_ && a.line > easyLine_) noteLast(q);
+                            if (noting_ && a.line > easyLine_) noteLast(q);
                             nodes_[prevR].next = q;
                             prevR = q;
                             if (r == 0) tail_ = q;
@@ -611,6 +614,7 @@ class Breaker {
     std::int64_t tooLoose_ = 0;  // see run()
     bool infinite_ = false;      // some of the running total's infinite stretch is not 0
     bool monotone_ = false;      // see the constructor
+    bool noting_ = false;        // the pass keeps the notes of noteLast
     std::uint32_t tail_ = 0;     // the active list's last node
     bool secondPass_ = false, finalPass_ = false;
     std::array<std::int64_t, 4> minimalDemerits_{};
