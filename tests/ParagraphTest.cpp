@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ParagraphCases.hpp"
+#include "Text/Hyphenation/Error.hpp"
 #include "Text/Hyphenation/Paragraph.hpp"
 #include "Text/Hyphenation/Utf8Codec.hpp"
 
@@ -422,3 +423,28 @@ TEST(WrapText, BreakOffsets) {
 }
 
 }  // namespace
+
+// The lines one by one, as wrapText gives them, even where the one who takes
+// them reflows other text meanwhile.
+TEST(WrapText, LinesOneByOne) {
+    const TextRules rules(Language::English_US);
+    const std::string outer = "The quick brown fox jumps over the lazy dog.\n\nA second paragraph.";
+    const std::string inner = "Hyphenation breaks words at their points, paragraph by paragraph.";
+    const WrapResult outerAlone = wrapText(rules, outer, 12),
+                     innerAlone = wrapText(rules, inner, 9);
+    WrapResult seen;
+    forEachWrappedLine(rules, outer, 12, {}, [&](std::string_view line, std::size_t at) {
+        seen.lines.emplace_back(line);
+        seen.breaks.push_back(at);
+        const WrapResult nested = wrapText(rules, inner, 9);
+        EXPECT_EQ(nested.lines, innerAlone.lines);
+        EXPECT_EQ(nested.breaks, innerAlone.breaks);
+    });
+    EXPECT_EQ(seen.lines, outerAlone.lines);
+    EXPECT_EQ(seen.breaks, outerAlone.breaks);
+    // An exception from the sink leaves the next call whole.
+    EXPECT_THROW(forEachWrappedLine(rules, outer, 12, {},
+                                    [](std::string_view, std::size_t) { throw Error("stop"); }),
+                 Error);
+    EXPECT_EQ(wrapText(rules, outer, 12).lines, outerAlone.lines);
+}

@@ -836,13 +836,13 @@ int run(int argc, char** argv) {
         constexpr std::size_t kBatch = std::size_t(1) << 20;
         std::string input;
         std::size_t scanned = 0;  // where the search for that blank line goes on
+        const LineSink write = [&](std::string_view line, std::size_t) {
+            out.write(line);
+            out.write("\n");
+        };
         auto set = [&](std::size_t end) {
-            for (const std::string& line :
-                 wrapText(*rules, std::string_view(input).substr(0, end), int(*width), wrap)
-                     .lines) {
-                out.write(line);
-                out.write("\n");
-            }
+            forEachWrappedLine(*rules, std::string_view(input).substr(0, end), int(*width), wrap,
+                               write);
             input.erase(0, end);
             scanned = 0;
         };

@@ -601,22 +601,31 @@ class Wrapping {
     }
 
     [[nodiscard]] py::list wrap(const py::object& text) const {
-        const std::vector<std::string> lines = linesOf(text);
-        py::list out(lines.size());
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            const std::string& prefix = k == 0 ? firstPrefix_ : nextPrefix_;
-            out[k] = prefix.empty() ? str(lines[k]) : str(prefix + lines[k]);
+        // The lines with their prefixes, one after another, and where each ends.
+        std::string all;
+        std::vector<std::size_t> ends;
+        forEachLine(text, [&](std::string_view line, std::size_t) {
+            all += ends.empty() ? firstPrefix_ : nextPrefix_;
+            all += line;
+            ends.push_back(all.size());
+        });
+        py::list out(ends.size());
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < ends.size(); ++k) {
+            out[k] = str(std::string_view(all).substr(from, ends[k] - from));
+            from = ends[k];
         }
         return out;
     }
     [[nodiscard]] py::str fill(const py::object& text) const {
-        const std::vector<std::string> lines = linesOf(text);
         std::string joined;
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            if (k != 0) joined += '\n';
-            joined += k == 0 ? firstPrefix_ : nextPrefix_;
-            joined += lines[k];
-        }
+        bool first = true;
+        forEachLine(text, [&](std::string_view line, std::size_t) {
+            if (!first) joined += '\n';
+            joined += first ? firstPrefix_ : nextPrefix_;
+            joined += line;
+            first = false;
+        });
         return str(joined);
     }
 
@@ -625,15 +634,20 @@ class Wrapping {
     // would cost more than the others gain.
     static constexpr std::size_t kFreeFrom = 4096;
 
-    [[nodiscard]] std::vector<std::string> linesOf(const py::object& input) const {
+    // Hands the lines of `input` to `sink`, which runs without the GIL for
+    // a long text.
+    void forEachLine(const py::object& input, const LineSink& sink) const {
         std::string text = utf8Of(input, "text");
         if (tabsize_ >= 0 || replaceWhitespace_)
             mungeWhitespace(text, tabsize_, replaceWhitespace_);
-        if (text.size() < kFreeFrom) return wrapText(rules_, text, width_, options_).lines;
+        if (text.size() < kFreeFrom) {
+            forEachWrappedLine(rules_, text, width_, options_, sink);
+            return;
+        }
         py::gil_scoped_release release;
-        return wrapText(rules_, text, width_, options_).lines;
+        forEachWrappedLine(rules_, text, width_, options_, sink);
     }
-    static py::str str(const std::string& s) {
+    static py::str str(std::string_view s) {
         PyObject* o = PyUnicode_DecodeUTF8(s.data(), Py_ssize_t(s.size()), nullptr);
         if (o == nullptr) throw py::error_already_set();
         return py::reinterpret_steal<py::str>(o);

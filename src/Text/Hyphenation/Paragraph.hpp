@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -235,5 +236,15 @@ struct WrapResult {
 [[nodiscard]] TEXT_HYPHENATION_API WrapResult wrapText(const TextRules& rules,
                                                        std::string_view utf8, int width,
                                                        const WrapOptions& options = {});
+
+/// Receives one line of reflowed text (valid only during the call) and the
+/// byte offset of its break, as `WrapResult` holds them.
+using LineSink = std::function<void(std::string_view line, std::size_t breakAt)>;
+
+/// The lines of `wrapText` handed to `visit` one by one as each paragraph is
+/// set, without keeping them: for writing a long text out.
+TEXT_HYPHENATION_API void forEachWrappedLine(const TextRules& rules, std::string_view utf8,
+                                             int width, const WrapOptions& options,
+                                             const LineSink& visit);
 
 }  // namespace Text::Hyphenation

@@ -200,18 +200,19 @@ class Wrapper {
     Wrapper(const Wrapper&) = delete;
     Wrapper& operator=(const Wrapper&) = delete;
 
-    WrapResult run() {
+    // Hands each line and its break to `sink`, in order.
+    void run(const LineSink& sink) {
+        sink_ = &sink;
         std::size_t at = 0;
         const std::size_t size = text_.size();
         if (!o_.paragraphs) {
             paragraph(0, size, std::string_view::npos);
-            return std::move(result_);
+            return;
         }
         while (at < size) {
             const std::size_t lineEnd = std::min(text_.find('\n', at), size);
             if (blank(at, lineEnd)) {
-                result_.lines.emplace_back();
-                result_.breaks.push_back(at);
+                sink(std::string_view(), at);
                 at = lineEnd + 1;
                 continue;
             }
@@ -227,7 +228,6 @@ class Wrapper {
             paragraph(at, end, second);
             at = next;
         }
-        return std::move(result_);
     }
 
   private:
@@ -678,7 +678,7 @@ class Wrapper {
         };
         b.parShape = {shape(firstCols), shape(nextCols)};
         narrowest_ = std::min(b.parShape[0].width, b.parShape[1].width) / kColumn;
-        BreakResult r;
+        BreakResult& r = scratch_.result;
         bool done = false;
         // Boxes are never narrower than nothing; the glue is glue_, or as
         // wide as the white space it stands for.
@@ -705,15 +705,14 @@ class Wrapper {
         }
         for (std::size_t n = 0; n < r.lines.size(); ++n) {
             const Line& line = r.lines[n];
-            result_.lines.push_back(set(line, b, n == 0 ? firstIndent : nextIndent));
-            result_.breaks.push_back(line.end < items_.size() ? spans_[line.end].begin
-                                                              : contentEnd);
+            (*sink_)(set(line, b, n == 0 ? firstIndent : nextIndent),
+                     line.end < items_.size() ? spans_[line.end].begin : contentEnd);
         }
     }
 
     // The text of `line` after `indent`, its glue set as TeX sets it and
-    // rounded to columns.
-    std::string set(const Line& line, const BreakOptions& b, std::string_view indent) {
+    // rounded to columns (in line_, until the next line is set).
+    std::string_view set(const Line& line, const BreakOptions& b, std::string_view indent) {
         detail::Widths w{};
         detail::addGlue(w, Item::glue(b.leftSkip), 1);
         detail::addGlue(w, Item::glue(b.rightSkip), 1);
@@ -796,7 +795,7 @@ class Wrapper {
             }
         }
         if (line.hyphenated && items_[line.end].width > 0) *out++ = '-';
-        return std::string(line_.data(), out);
+        return std::string_view(line_.data(), std::size_t(out - line_.data()));
     }
 
     // What a thread keeps from call to call: the buffers, and the word
@@ -816,17 +815,38 @@ class Wrapper {
         std::string line;
         std::vector<std::uint32_t> opportunities;
         InsideBreaks inside;
+        BreakResult result;
     };
-    static Scratch& scratch(const TextRules& rules, const TextOptions& options) {
-        thread_local Scratch s;
-        if (!s.breaker || !s.rules || &s.rules->rep() != &rules.rep() || !(s.options == options)) {
-            s.rules = rules;  // held, so that the cache's rules stay alive
-            s.options = options;
-            s.breaker.emplace(options);
+    // The thread's scratch; while a line sink reflows text of its own on
+    // the same thread, that inner run takes a scratch of its own.
+    Scratch& scratch(const TextRules& rules, const TextOptions& options) {
+        thread_local Scratch kept;
+        thread_local bool taken = false;
+        Scratch* s = &kept;
+        if (taken) {
+            own_ = std::make_unique<Scratch>();
+            s = own_.get();
+        } else {
+            taken = true;
+            release_ = &taken;
         }
-        return s;
+        if (!s->breaker || !s->rules || &s->rules->rep() != &rules.rep() ||
+            !(s->options == options)) {
+            s->rules = rules;  // held, so that the cache's rules stay alive
+            s->options = options;
+            s->breaker.emplace(options);
+        }
+        return *s;
+    }
+    std::unique_ptr<Scratch> own_;  // the scratch of an inner run
+    bool* release_ = nullptr;       // the thread's flag, for the run that took its scratch
+
+  public:
+    ~Wrapper() {
+        if (release_ != nullptr) *release_ = false;
     }
 
+  private:
     const TextRules& rules_;
     std::string_view text_;
     const WrapOptions& o_;
@@ -834,7 +854,7 @@ class Wrapper {
     detail::TokenBreaker& breaker_ = *scratch_.breaker;
     Item glue_;
     BreakOptions breaking_;
-    WrapResult result_;
+    const LineSink* sink_ = nullptr;
     detail::Breaker::Buffers& buffers_ = scratch_.buffers;
     std::vector<Token>& tokens_ = scratch_.tokens;
     Span leading_{0, 0};          // the white space before the first token
@@ -855,8 +875,18 @@ class Wrapper {
 
 WrapResult wrapText(const TextRules& rules, std::string_view utf8, int width,
                     const WrapOptions& options) {
+    WrapResult result;
+    forEachWrappedLine(rules, utf8, width, options, [&](std::string_view line, std::size_t at) {
+        result.lines.emplace_back(line);
+        result.breaks.push_back(at);
+    });
+    return result;
+}
+
+void forEachWrappedLine(const TextRules& rules, std::string_view utf8, int width,
+                        const WrapOptions& options, const LineSink& visit) {
     Wrapper w(rules, utf8, width, options);
-    return w.run();
+    w.run(visit);
 }
 
 }  // namespace Text::Hyphenation
