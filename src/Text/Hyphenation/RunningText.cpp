@@ -126,8 +126,7 @@ bool TokenBreaker::leftWhole(std::span<const RunChar> t, const Seen& seen) const
     return false;
 }
 
-bool TokenBreaker::breaks(std::span<const RunChar> token, std::vector<std::size_t>& out) {
-    if (token.size() > kLongestToken) return true;
+std::uint8_t TokenBreaker::scan(std::span<const RunChar> token) {
     // One pass: the letter flags, and which skip rules can apply at all.
     flags_.resize(token.size());
     std::uint8_t any = 0;
@@ -145,8 +144,20 @@ bool TokenBreaker::breaks(std::span<const RunChar> token, std::vector<std::size_
         }
     }
     seen.capital = (any & kCapital) != 0;
+    seen_ = seen;
+    return any;
+}
+
+bool TokenBreaker::staysWhole(std::span<const RunChar> token) {
+    if (token.size() > kLongestToken) return true;
+    return (scan(token) & kLetter) != 0 && leftWhole(token, seen_);
+}
+
+bool TokenBreaker::breaks(std::span<const RunChar> token, std::vector<std::size_t>& out) {
+    if (token.size() > kLongestToken) return true;
+    const std::uint8_t any = scan(token);
     if ((any & kLetter) == 0) return false;
-    if (leftWhole(token, seen)) return true;
+    if (leftWhole(token, seen_)) return true;
     // Compounds: maximal runs of letters, soft hyphens and explicit hyphens.
     auto wordish = [&](std::size_t k) {
         return (flags_[k] & kLetter) != 0 || token[k].cp == 0xAD || isExplicitHyphen(token[k].cp);

@@ -440,18 +440,21 @@ class Wrapper {
         while (nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] <= from) ++nextIcu;
         const bool icuInside = nextIcu < icuBreaks_.size() && icuBreaks_[nextIcu] < to;
         bool whole = false;
-        if ((points && o_.hyphenate) || icuInside) {
+        const bool hyphenated = points && o_.hyphenate;
+        if (hyphenated || icuInside) {
             // Running text reads the words on each side of a no-break space
             // as tokens of their own.
             const std::span<const detail::RunChar> all(chars_);
             std::size_t start = 0;
             for (std::size_t i = 0; i <= all.size(); ++i) {
                 if (i < all.size() && !detail::isWhiteSpace(all[i].cp)) continue;
-                if (i > start) whole |= breaker_.breaks(all.subspan(start, i - start), points_);
+                const auto piece = all.subspan(start, i - start);
+                if (i > start)
+                    whole |=
+                        hyphenated ? breaker_.breaks(piece, points_) : breaker_.staysWhole(piece);
                 start = i + 1;
             }
         }
-        if (!points || !o_.hyphenate) points_.clear();
         ops_.clear();
         std::size_t p = 0;
         for (const detail::RunChar& c : chars_) {

@@ -95,6 +95,12 @@ class Breaker {
         std::vector<Passive> passive;
         std::vector<std::size_t> breaks;
         std::array<std::vector<Least>, 2> least;
+        // The badness of a line short by k whole columns whose stretch is
+        // `columnStretch` (kUnknown: not worked out yet): in monospace text
+        // most lines' stretch is the same.
+        static constexpr std::uint16_t kUnknown = 0xFFFF;
+        std::int64_t columnStretch = -1;
+        std::array<std::uint16_t, 512> columnBadness{};
     };
 
     // `plainItems`: the caller knows that no box or glue of `items` has a
@@ -107,7 +113,8 @@ class Breaker {
           free_(buffers.free),
           passive_(buffers.passive),
           breaks_(buffers.breaks),
-          least_(buffers.least) {
+          least_(buffers.least),
+          buffers_(buffers) {
         const std::size_t n = items.size();
         used_ = n > 0 && items[n - 1].kind == Item::Kind::Glue ? n - 1 : n;
         closing_[0] = Item::penalty(kInfinitePenalty);
@@ -426,6 +433,21 @@ class Breaker {
         return best;
     }
 
+    // badness(shortfall, stretch), looked up where the shortfall is whole
+    // columns and the stretch that of the last such line.
+    int lineBadness(std::int64_t shortfall, std::int64_t stretch) {
+        const std::int64_t k = shortfall >> 16;
+        if ((shortfall & 0xFFFF) != 0 || k >= std::int64_t(buffers_.columnBadness.size()))
+            return badness(shortfall, stretch);
+        if (stretch != buffers_.columnStretch) {
+            buffers_.columnStretch = stretch;
+            buffers_.columnBadness.fill(Buffers::kUnknown);
+        }
+        std::uint16_t& b = buffers_.columnBadness[std::size_t(k)];
+        if (b == Buffers::kUnknown) b = std::uint16_t(badness(shortfall, stretch));
+        return b;
+    }
+
     // TeX's try_break: a break at item `cur` (length_: the paragraph's end)
     // worth `pi`, set `discWidth` wider than the items before it. Where TeX
     // keeps delta nodes between the active nodes, each active node here
@@ -536,7 +558,7 @@ class Breaker {
                         b = kInfBad;
                         fit = kVeryLoose;
                     } else {
-                        b = badness(shortfall, stretch);
+                        b = lineBadness(shortfall, stretch);
                         fit = b > 12 ? (b > 99 ? kVeryLoose : kLoose) : kDecent;
                     }
                     if (monotone_ && l > easyLine_ && pi != kEjectPenalty) {
@@ -626,6 +648,7 @@ class Breaker {
     std::vector<Passive>& passive_;
     std::vector<std::size_t>& breaks_;
     std::array<std::vector<Least>, 2>& least_;
+    Buffers& buffers_;
     std::array<std::size_t, 2> leastFrom_{};  // the first notes that may be of lines still there
     std::uint32_t seq_ = 0;
 };

@@ -83,6 +83,9 @@ class TokenBreaker {
     /// or too long).
     bool breaks(std::span<const RunChar> token, std::vector<std::size_t>& out);
 
+    /// Whether `breaks` would leave `token` whole, without its breaks.
+    bool staysWhole(std::span<const RunChar> token);
+
     /// Appends the breaks of the token of `size` UTF-8 bytes at `bytes`,
     /// whose first byte is at source offset `from`, read with `rules`, as
     /// `breaks` gives them. A short token that the text showed before comes
@@ -96,6 +99,9 @@ class TokenBreaker {
         bool colon = false, at = false, slash = false, joiner = false, capital = false;
     };
     [[nodiscard]] bool leftWhole(std::span<const RunChar> token, const Seen& seen) const;
+    // Sets flags_ and seen_ for `token`; gives the union of its flags.
+    std::uint8_t scan(std::span<const RunChar> token);
+    Seen seen_;
     void compound(std::span<const RunChar> chars, const std::uint8_t* flags,
                   std::vector<std::size_t>& out);
     // The break positions of `word_` by `rules`, as a mask (bit j: a break
