@@ -831,7 +831,7 @@ class Wrapper {
             s = own_.get();
         } else {
             taken = true;
-            release_ = &taken;
+            lease_.taken = &taken;
         }
         if (!s->breaker || !s->rules || &s->rules->rep() != &rules.rep() ||
             !(s->options == options)) {
@@ -842,14 +842,18 @@ class Wrapper {
         return *s;
     }
     std::unique_ptr<Scratch> own_;  // the scratch of an inner run
-    bool* release_ = nullptr;       // the thread's flag, for the run that took its scratch
-
-  public:
-    ~Wrapper() {
-        if (release_ != nullptr) *release_ = false;
-    }
-
-  private:
+    // Gives the thread's scratch back, however the run ends (a member made
+    // before the scratch is taken, so that it goes even if the rest of the
+    // wrapper cannot be made).
+    struct Lease {
+        bool* taken = nullptr;
+        Lease() = default;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease() {
+            if (taken != nullptr) *taken = false;
+        }
+    } lease_;
     const TextRules& rules_;
     std::string_view text_;
     const WrapOptions& o_;
