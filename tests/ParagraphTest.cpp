@@ -308,18 +308,24 @@ TEST(WrapText, BreaksAtWhiteSpaceAsUnicodesRules) {
     WrapOptions o;
     o.hyphenate = false;
     o.breakLongWords = false;
+    // Printable ASCII, and the no-break spaces (a character of the token).
+    std::vector<std::string> sides;
+    for (char c = 0x21; c < 0x7F; ++c) sides.emplace_back(1, c);
+    for (const char* nbsp : {"\u00A0", "\u2007", "\u202F"}) sides.emplace_back(nbsp);
     for (const char* space : {" ", "  ", "\n", "\n ", " \n  ", "\r\n", "\t", " \t"}) {
-        for (char before = 0x21; before < 0x7F; ++before) {
-            for (char after = 0x21; after < 0x7F; ++after) {
-                const std::string text = std::string("x") + before + space + after + "y";
+        for (const std::string& before : sides) {
+            for (const std::string& after : sides) {
+                const std::string text = "x" + before + space + after + "y";
                 const icu::UnicodeString u = icu::UnicodeString::fromUTF8(text);
                 icu->setText(u);
-                const std::int32_t at = std::int32_t(text.size() - 2);
+                // Each side is one UTF-16 unit.
+                const auto at = std::int32_t(2 + std::string_view(space).size());
                 const bool allowed = icu->isBoundary(at);
                 // A break at the white space is told by where it starts.
                 const WrapResult r = wrapText(TextRules(Language::English_US), text, 3, o);
                 bool broke = false;
-                for (std::size_t n = 0; n + 1 < r.breaks.size(); ++n) broke |= r.breaks[n] == 2;
+                for (std::size_t n = 0; n + 1 < r.breaks.size(); ++n)
+                    broke |= r.breaks[n] == 1 + before.size();
                 EXPECT_EQ(broke, allowed) << '"' << text << '"';
             }
         }

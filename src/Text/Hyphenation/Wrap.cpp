@@ -38,17 +38,22 @@ int columns(char32_t c) {
     return detail::wideColumns(c);
 }
 
+// What plainSpace is told of the character on one side of a space: an ASCII
+// character as itself, a no-break space as U+00A0, another one as U+FFFD.
+constexpr char32_t kNoBreakSpace = 0xA0, kOther = 0xFFFD;
+
 // Whether a line may break at the ASCII white space `space` between a token
 // that ends in `before` and one that starts with `after`, by Unicode's line
 // breaking rules, where they are plain to tell without ICU: a break follows
 // a hard line end; after spaces, none comes before a closing bracket, "!",
 // "?", ",", ".", ":", ";" or "/", and none after an opening bracket, nor
-// between a quote and an opening bracket, unless a line end comes between.
-// Other white space (tabs) and other characters ask ICU.
-std::optional<bool> plainSpace(std::string_view space, unsigned char before, unsigned char after) {
+// between a quote and an opening bracket, unless a line end comes between; a
+// no-break space on either side is as a letter there. Other white space
+// (tabs) and other characters ask ICU.
+std::optional<bool> plainSpace(std::string_view space, char32_t before, char32_t after) {
     auto hard = [](char c) { return c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
     if (hard(space.back())) return true;
-    if (after <= 0x20 || after >= 0x7F) return std::nullopt;
+    if (after != kNoBreakSpace && (after <= 0x20 || after >= 0x7F)) return std::nullopt;
     bool lineEnd = false;
     if (space.size() != 1 || space[0] != ' ') {
         for (const char c : space) {
@@ -59,7 +64,7 @@ std::optional<bool> plainSpace(std::string_view space, unsigned char before, uns
     if (after == '}' || after == ')' || after == ']' || after == '!' || after == '?' ||
         after == ',' || after == '.' || after == ':' || after == ';' || after == '/')
         return false;
-    if (lineEnd) return true;
+    if (lineEnd || before == kNoBreakSpace) return true;
     if (before <= 0x20 || before >= 0x7F) return std::nullopt;
     const bool opening = after == '(' || after == '[' || after == '{';
     return !(before == '(' || before == '[' || before == '{' ||
@@ -264,6 +269,16 @@ class Wrapper {
             }
         }
         return true;
+    }
+
+    // What plainSpace is told of the last (`last`) or first character of
+    // `token`.
+    static char32_t sideOf(std::string_view token, bool last) {
+        const auto c = static_cast<unsigned char>(last ? token.back() : token.front());
+        if (c < 0x80) return c;
+        for (const std::string_view nbsp : {"\u00A0", "\u2007", "\u202F"})
+            if (last ? token.ends_with(nbsp) : token.starts_with(nbsp)) return kNoBreakSpace;
+        return kOther;
     }
 
     // The end of the token at text_[k] (white space or `end`), and the
@@ -641,8 +656,8 @@ class Wrapper {
             std::optional<bool> plainStart;
             if (!tokens_.empty() && asciiSpace)
                 plainStart = plainSpace(text_.substr(space, begin - space),
-                                        static_cast<unsigned char>(text_[tokens_.back().end - 1]),
-                                        static_cast<unsigned char>(text_[begin]));
+                                        sideOf(text_.substr(0, tokens_.back().end), true),
+                                        sideOf(text_.substr(begin, k - begin), false));
             bool breakable = plainStart.value_or(true);
             if (!plain && (tokens_.empty() || plainStart.value_or(false))) {
                 // A line may break in front of it: the opportunities inside.
