@@ -12,6 +12,9 @@
 //     // Plain text, hyphenated where that makes better lines:
 //     WrapResult w = wrapText(TextRules(Language::English_US), text, 72);
 //     for (const std::string& line : w.lines) std::cout << line << '\n';
+//     // Or each line as its paragraph is set, for a long text:
+//     forEachWrappedLine(TextRules(Language::English_US), text, 72, {},
+//                        [](std::string_view line, std::size_t) { std::cout << line << '\n'; });
 //
 // `breakLines` chooses the breaks that TeX's paragraph builder chooses for the
 // same items and parameters, to the last tie: the same integer arithmetic
