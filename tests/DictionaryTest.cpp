@@ -157,6 +157,14 @@ TEST(DictionaryTest, RunningTextOverADictionary) {
                             {.separator = "|"}),
               "Az as|szon|nyal, AS|SZON|NYAL: https://x.hu/asszonnyal");
     EXPECT_TRUE(rules.isLetter(U'A') && rules.isLetter(U'z') && !rules.isLetter(U'1'));
+    // Lines broken in the text itself take only the breaks that keep the
+    // spelling: a line ending in "as-" would misspell the word.
+    EXPECT_EQ(wrapText(rules, "asszonnyal", 4).lines,
+              (std::vector<std::string>{"as-", "szon-", "nyal"}));
+    const TextRules reflowing =
+        dictionaryTextRules(readDictionary(kHungarian), {}, ChangingBreaks::Skipped);
+    EXPECT_EQ(wrapText(reflowing, "asszonnyal abba", 3).lines,
+              (std::vector<std::string>{"asszonnyal", "ab-", "ba"}));
 }
 
 TEST(DictionaryTest, DamagedFilesNameTheLine) {

@@ -74,7 +74,7 @@ constexpr std::string_view kUsage =
     "                        in text, HTML and e-book mode (the text outside every lang\n"
     "                        attribute, and the elements in -l LANG) a separator cannot\n"
     "                        change letters, so such a break stands unchanged where the\n"
-    "                        word divides\n"
+    "                        word divides; with --width a line never ends in one\n"
     "\n"
     "text and HTML mode:\n"
     "      --html            the input is an HTML or XHTML document: only its text\n"
@@ -823,7 +823,10 @@ int run(int argc, char** argv) {
         std::optional<TextRules> rules;
         if (dictionaryFile) {
             const Dictionary d = loadDictionary(*dictionaryFile);
-            rules.emplace(dictionaryTextRules(d, dictionaryMinimums(leftMin, rightMin)));
+            // A reflowed line ends in the word's own letters: a break that
+            // would change them is not taken.
+            rules.emplace(dictionaryTextRules(d, dictionaryMinimums(leftMin, rightMin),
+                                              ChangingBreaks::Skipped));
         } else if (languageName_) {
             rules.emplace(textRules(resolveLanguage(*languageName_), leftMin, rightMin));
         } else {

@@ -1318,20 +1318,22 @@ std::size_t characterAt(const std::vector<std::size_t>& at, std::size_t byte) {
 
 }  // namespace
 
-TextRules dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& minimums) {
+TextRules dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& minimums,
+                              ChangingBreaks changing) {
     // The letters of the patterns and every capital that lowers to one.
     std::u32string letters = d.rep().letters;
     for (const auto& capital : detail::capitalsOf(d.rep().letters)) letters += capital.first;
     Hyphenator lowerCase([](char32_t c) { return detail::simpleLowerCase(c); }, Patterns(),
                          Exceptions(), 1, 1);
     auto rep = std::make_shared<detail::TextRulesRep>(*detail::makeRules(lowerCase, letters));
-    rep->breaks = [d, minimums](std::u32string_view word, std::vector<std::size_t>& out) {
+    const bool skip = changing == ChangingBreaks::Skipped;
+    rep->breaks = [d, minimums, skip](std::u32string_view word, std::vector<std::size_t>& out) {
         out.clear();
         thread_local std::string lowered;  // reused from word to word
         thread_local std::vector<std::size_t> at;
         lowerCased(word, lowered, at);
         for (const DictionaryBreak& b : dictionaryBreaks(d, lowered, minimums))
-            out.push_back(characterAt(at, b.position));
+            if (!skip || !b.changes()) out.push_back(characterAt(at, b.position));
     };
     return detail::TextRulesAccess::make(std::move(rep));
 }

@@ -136,13 +136,23 @@ TEXT_HYPHENATION_API void dictionaryBreaks(const Dictionary& d, std::string_view
 [[nodiscard]] TEXT_HYPHENATION_API std::vector<std::string> dictionaryPieces(
     const Dictionary& d, std::string_view word, const DictionaryMinimums& minimums = {});
 
+/// What the rules of running text do with a break that changes the spelling.
+enum class ChangingBreaks : std::uint8_t {
+    /// It stands where the word divides, unchanged: a separator in running
+    /// text cannot change letters.
+    Unchanged,
+    /// It is left out: for lines broken in the text itself (reflowing), where
+    /// the unchanged letters at a line's end would misspell the word.
+    Skipped,
+};
+
 /// The rules of running text (RunningText.hpp) over a dictionary: words are
 /// runs of the letters of its patterns (and their capitals), hyphenated as
-/// `dictionaryBreaks` gives them, in lower case. A break that changes the
-/// spelling stands where the word divides, unchanged: a separator in running
-/// text cannot change letters.
+/// `dictionaryBreaks` gives them, in lower case, with the breaks that change
+/// the spelling as `changing` says.
 [[nodiscard]] TEXT_HYPHENATION_API TextRules
-dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& minimums = {});
+dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& minimums = {},
+                    ChangingBreaks changing = ChangingBreaks::Unchanged);
 
 /// `word` with `separator` between the pieces of `dictionaryPieces`:
 /// "asz-szony-nyal".
