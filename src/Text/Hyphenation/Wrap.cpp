@@ -40,7 +40,7 @@ int columns(char32_t c) {
 
 // What plainSpace is told of the character on one side of a space: an ASCII
 // character as itself, a no-break space as U+00A0, another one as U+FFFD.
-constexpr char32_t kNoBreakSpace = 0xA0, kOther = 0xFFFD;
+constexpr char32_t kNoBreakSpace = 0xA0, kOtherCharacter = 0xFFFD;
 
 // Whether a line may break at the ASCII white space `space` between a token
 // that ends in `before` and one that starts with `after`, by Unicode's line
@@ -278,7 +278,7 @@ class Wrapper {
         if (c < 0x80) return c;
         for (const std::string_view nbsp : {"\u00A0", "\u2007", "\u202F"})
             if (last ? token.ends_with(nbsp) : token.starts_with(nbsp)) return kNoBreakSpace;
-        return kOther;
+        return kOtherCharacter;
     }
 
     // The end of the token at text_[k] (white space or `end`), and the
