@@ -93,12 +93,13 @@ constexpr std::array<std::uint8_t, 128> kByteClasses = [] {
 
 bool isDash(char32_t c) { return c != 0x2011 && detail::isDashPunctuation(c); }
 
-// White space between words: a no-break space (U+00A0, U+2007, U+202F)
-// joins its neighbours and stays as it is, a character of the word (a line
-// of white space alone, no-break spaces too, is still a blank line).
-bool separates(char32_t c) {
-    return detail::isWhiteSpace(c) && c != 0xA0 && c != 0x2007 && c != 0x202F;
-}
+// A no-break space (U+00A0, U+2007, U+202F): white space that joins its
+// neighbours and stays as it is, a character of the word.
+bool isNoBreakSpace(char32_t c) { return c == 0xA0 || c == 0x2007 || c == 0x202F; }
+
+// White space between words (a line of white space alone, no-break spaces
+// too, is still a blank line).
+bool separates(char32_t c) { return detail::isWhiteSpace(c) && !isNoBreakSpace(c); }
 
 constexpr char32_t kSoftHyphen = 0xAD;
 // What cutting a word too wide for any line costs.
@@ -276,9 +277,20 @@ class Wrapper {
     static char32_t sideOf(std::string_view token, bool last) {
         const auto c = static_cast<unsigned char>(last ? token.back() : token.front());
         if (c < 0x80) return c;
-        for (const std::string_view nbsp : {"\u00A0", "\u2007", "\u202F"})
-            if (last ? token.ends_with(nbsp) : token.starts_with(nbsp)) return kNoBreakSpace;
-        return kOtherCharacter;
+        // The character's first byte: for the last one, past at most three
+        // continuation bytes.
+        std::size_t at = 0;
+        if (last) {
+            at = token.size() - 1;
+            while (at > 0 && token.size() - at < 4 &&
+                   (static_cast<unsigned char>(token[at]) & 0xC0U) == 0x80U)
+                --at;
+        }
+        char32_t cp;
+        const std::size_t n = detail::decodeOne(
+            reinterpret_cast<const unsigned char*>(token.data()), token.size(), at, cp);
+        const bool whole = !last || at + n == token.size();
+        return whole && isNoBreakSpace(cp) ? kNoBreakSpace : kOtherCharacter;
     }
 
     // The end of the token at text_[k] (white space or `end`), and the
@@ -462,7 +474,7 @@ class Wrapper {
             const std::span<const detail::RunChar> all(chars_);
             std::size_t start = 0;
             for (std::size_t i = 0; i <= all.size(); ++i) {
-                if (i < all.size() && !detail::isWhiteSpace(all[i].cp)) continue;
+                if (i < all.size() && !isNoBreakSpace(all[i].cp)) continue;
                 const auto piece = all.subspan(start, i - start);
                 if (i > start)
                     whole |=
