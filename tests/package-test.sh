@@ -46,6 +46,16 @@ for kind in static shared; do
     "$work/cxx-$kind" >/dev/null
     "$prefix/bin/hyphenate" -l en hyphenation >/dev/null
     unset LD_LIBRARY_PATH
+    # The installed tool finds its library by itself, and neither it nor the
+    # build tree's names an empty run path entry (the working directory).
+    "$prefix/bin/hyphenate" -l en hyphenation >/dev/null
+    for tool in "$prefix/bin/hyphenate" "$work/build-$kind/hyphenate"; do
+        runpath=$(readelf -d "$tool" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')
+        case ":$runpath:" in
+            "::") ;;
+            *::*) echo "$tool: the run path [$runpath] has an empty entry"; exit 1 ;;
+        esac
+    done
     echo "package ($kind, prefix $(basename "$prefix")): CMake C++ and C consumers, pkg-config C and C++ consumers, the C++17 stop ok"
 done
 cmake -S "$root/tests/subdirectory" -B "$work/subdirectory" -DHYPHENATION_SOURCE="$root" \
