@@ -836,7 +836,7 @@ int run(int argc, char** argv) {
         // Paragraphs are set a megabyte or so at a time, each whole: the
         // text is cut before the first blank line that starts a megabyte or
         // more in (where a line end has been read behind it).
-        constexpr std::size_t kBatch = std::size_t(1) << 20;
+        constexpr std::size_t kBatch = std::size_t(1) << 16;
         std::string input;
         std::size_t scanned = 0;  // where the search for that blank line goes on
         const LineSink write = [&](std::string_view line, std::size_t) {
