@@ -165,6 +165,27 @@ TEST(DictionaryTest, RunningTextOverADictionary) {
         dictionaryTextRules(readDictionary(kHungarian), {}, ChangingBreaks::Skipped);
     EXPECT_EQ(wrapText(reflowing, "asszonnyal abba", 3).lines,
               (std::vector<std::string>{"asszonnyal", "ab-", "ba"}));
+    // Or they take them with the changed spelling, in the word's case, at
+    // the width that the changed letters take.
+    const TextRules written =
+        dictionaryTextRules(readDictionary(kHungarian), {}, ChangingBreaks::Written);
+    EXPECT_EQ(hyphenateText(written, "Az asszonnyal", {.separator = "|"}), "Az as|szon|nyal");
+    const WrapResult r = wrapText(written, "asszonnyal ASSZONNYAL", 4);
+    EXPECT_EQ(r.lines,
+              (std::vector<std::string>{"asz-", "szony-", "nyal", "ASZ-", "SZONY-", "NYAL"}));
+    EXPECT_EQ(r.breaks, (std::vector<std::size_t>{2, 6, 10, 13, 17, 21}));
+    EXPECT_EQ(wrapText(written, "Az asszonnyal beszélt", 9).lines,
+              (std::vector<std::string>{"Az asz-", "szonnyal", "beszélt"}));
+    WrapOptions justified;
+    justified.justify = true;
+    EXPECT_EQ(wrapText(written, "a b asszonnyal", 9, justified).lines,
+              (std::vector<std::string>{"a b  asz-", "szonnyal"}));
+    // A change that leaves the letters after the break other than they
+    // stand is not taken in lines: the next line could not start with them.
+    const TextRules other = dictionaryTextRules(
+        readDictionary("UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nx1y/a=b,1,2\n"), {},
+        ChangingBreaks::Written);
+    EXPECT_EQ(wrapText(other, "xy xy", 2).lines, (std::vector<std::string>{"xy", "xy"}));
 }
 
 TEST(DictionaryTest, DamagedFilesNameTheLine) {

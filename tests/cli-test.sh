@@ -307,9 +307,10 @@ printf 'UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nb1b\n' >"$tmp/b.dic"
 expect_eq "dictionary html" '<p>ab=ba <i lang=en>ab=ba</i> <b lang=de>Sil=ben=tren=nung</b></p>' \
     "$(printf '<p>abba <i lang=en>abba</i> <b lang=de>Silbentrennung</b></p>' | "$tool" --html --dictionary "$tmp/b.dic" -l en -s =)"
 expect_eq "dictionary reflow" $'ab-\nba' "$(printf 'abba\n' | "$tool" --width 3 --pretolerance=-1 --dictionary "$tmp/b.dic")"
-# A reflowed line never ends where the dictionary changes the spelling ("as-").
+# A reflowed line that ends where the dictionary changes the spelling ends in
+# the changed letters ("asz-", not "as-").
 printf 'UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n.as3szon/sz=sz,2,3\nb1b\n' >"$tmp/hu.dic"
-expect_eq "dictionary reflow keeps the spelling" $'asszony\nab-\nba' \
+expect_eq "dictionary reflow writes the change" $'asz-\nszony\nab-\nba' \
     "$(printf 'asszony abba\n' | "$tool" --width 3 --dictionary "$tmp/hu.dic")"
 expect_eq "dictionary words change the spelling" "asz-szony" "$("$tool" --dictionary "$tmp/hu.dic" asszony)"
 

@@ -74,7 +74,8 @@ constexpr std::string_view kUsage =
     "                        in text, HTML and e-book mode (the text outside every lang\n"
     "                        attribute, and the elements in -l LANG) a separator cannot\n"
     "                        change letters, so such a break stands unchanged where the\n"
-    "                        word divides; with --width a line never ends in one\n"
+    "                        word divides; with --width a line that ends in one ends\n"
+    "                        in the changed spelling (asz- / szonnyal)\n"
     "\n"
     "text and HTML mode:\n"
     "      --html            the input is an HTML or XHTML document: only its text\n"
@@ -823,10 +824,10 @@ int run(int argc, char** argv) {
         std::optional<TextRules> rules;
         if (dictionaryFile) {
             const Dictionary d = loadDictionary(*dictionaryFile);
-            // A reflowed line ends in the word's own letters: a break that
-            // would change them is not taken.
+            // A reflowed line that ends at a break which changes the
+            // spelling ends in the changed letters.
             rules.emplace(dictionaryTextRules(d, dictionaryMinimums(leftMin, rightMin),
-                                              ChangingBreaks::Skipped));
+                                              ChangingBreaks::Written));
         } else if (languageName_) {
             rules.emplace(textRules(resolveLanguage(*languageName_), leftMin, rightMin));
         } else {

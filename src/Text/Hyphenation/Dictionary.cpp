@@ -1316,6 +1316,25 @@ std::size_t characterAt(const std::vector<std::size_t>& at, std::size_t byte) {
     return std::size_t(std::lower_bound(at.begin(), at.end(), byte) - at.begin());
 }
 
+// A change's text (in lower case) in the case of the letters of `word`
+// that it replaces, [from, to): each letter as the word's nearest equal one.
+std::string casedChange(std::u32string_view word, const std::string& change, std::size_t from,
+                        std::size_t to) {
+    std::u32string out = decodeUtf8(change);
+    for (char32_t& c : out) {
+        std::size_t best = word.size();
+        for (std::size_t k = 0; k < word.size(); ++k) {
+            if (detail::simpleLowerCase(word[k]) != c) continue;
+            const auto distance = [&](std::size_t x) {
+                return x < from ? from - x : x >= to ? x - to + 1 : 0;
+            };
+            if (best == word.size() || distance(k) < distance(best)) best = k;
+        }
+        if (best < word.size()) c = word[best];
+    }
+    return encodeUtf8(out);
+}
+
 }  // namespace
 
 TextRules dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& minimums,
@@ -1335,6 +1354,24 @@ TextRules dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& min
         for (const DictionaryBreak& b : dictionaryBreaks(d, lowered, minimums))
             if (!skip || !b.changes()) out.push_back(characterAt(at, b.position));
     };
+    if (changing == ChangingBreaks::Written) {
+        rep->change = [d, minimums](std::u32string_view word, std::size_t position,
+                                    detail::BreakChange& out) {
+            thread_local std::string lowered;
+            thread_local std::vector<std::size_t> at;
+            lowerCased(word, lowered, at);
+            for (const DictionaryBreak& b : dictionaryBreaks(d, lowered, minimums)) {
+                if (characterAt(at, b.position) != position) continue;
+                if (!b.changes()) return false;
+                out.start = characterAt(at, b.changeStart);
+                out.end = characterAt(at, b.changeStart + b.changeLength);
+                out.before = casedChange(word, b.before, out.start, out.end);
+                out.after = casedChange(word, b.after, out.start, out.end);
+                return true;
+            }
+            return false;
+        };
+    }
     return detail::TextRulesAccess::make(std::move(rep));
 }
 
@@ -1347,22 +1384,8 @@ std::vector<std::string> dictionaryPieces(const Dictionary& d, std::string_view 
     std::vector<std::size_t> at;
     lowerCased(original, lowered, at);
     auto charAt = [&](std::size_t byte) { return characterAt(at, byte); };
-    // The case of a change's letter: that of the letter it replaces, else of
-    // the word's nearest equal letter.
     auto cased = [&](const std::string& change, std::size_t from, std::size_t to) {
-        std::u32string out = decodeUtf8(change);
-        for (char32_t& c : out) {
-            std::size_t best = original.size();
-            for (std::size_t k = 0; k < original.size(); ++k) {
-                if (detail::simpleLowerCase(original[k]) != c) continue;
-                const auto distance = [&](std::size_t x) {
-                    return x < from ? from - x : x >= to ? x - to + 1 : 0;
-                };
-                if (best == original.size() || distance(k) < distance(best)) best = k;
-            }
-            if (best < original.size()) c = original[best];
-        }
-        return encodeUtf8(out);
+        return casedChange(original, change, from, to);
     };
     std::vector<std::string> pieces;
     std::size_t from = 0;  // the character where the current piece's source starts

@@ -144,6 +144,12 @@ enum class ChangingBreaks : std::uint8_t {
     /// It is left out: for lines broken in the text itself (reflowing), where
     /// the unchanged letters at a line's end would misspell the word.
     Skipped,
+    /// In running text, as `Unchanged`; where the text is set in lines
+    /// (wrapText), a line that ends at the break ends in the changed
+    /// spelling and the next line starts with it ("asz-" / "szonnyal"). A
+    /// change that does not keep the letters after the break as they stand
+    /// (none of Debian's dictionaries has one) is left out there.
+    Written,
 };
 
 /// The rules of running text (RunningText.hpp) over a dictionary: words are

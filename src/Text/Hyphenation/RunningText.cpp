@@ -450,7 +450,7 @@ std::size_t decodeMarkupChar(const unsigned char* bytes, std::size_t size, std::
 
 /// The rules' letter table, with the case of each letter.
 std::shared_ptr<const TextRulesRep> makeRules(Hyphenator h, std::u32string_view letters) {
-    auto rep = std::make_shared<TextRulesRep>(TextRulesRep{std::move(h), {}, {}, {}});
+    auto rep = std::make_shared<TextRulesRep>(TextRulesRep{std::move(h), {}, {}, {}, {}});
     rep->direct.assign(TextRulesRep::kDirect, 0);
     std::vector<std::pair<char32_t, std::uint8_t>> others;
     auto mark = [&](char32_t c, std::uint8_t f) {

@@ -424,6 +424,73 @@ class Wrapper {
         return t.plain && (!points || (!o_.hyphenate && !cuttable(t)));
     }
 
+    // A break that changes the spelling, for set(): where the line ends at
+    // items_[item], its text from `cut` gives way to changeText_[begin, end)
+    // and the hyphen.
+    struct Mark {
+        std::size_t item, cut, begin, end;
+    };
+    // The columns that a line ending at hyphenation point text_[b] of the
+    // token [from, to), whose box so far starts at `segment`, gains: the
+    // hyphen's 1, or where the rules change the spelling at the break, the
+    // change's too (the change into `mark`, whose item noteMark sets). Gives
+    // false where the point is left out: a change is written where the
+    // letters after the break stay as they stand, so that the next line
+    // starts with the text as it is.
+    bool hyphenColumns(std::size_t from, std::size_t to, std::size_t b, std::size_t segment,
+                       std::int64_t& cols, std::optional<Mark>& mark) {
+        cols = 1;
+        mark.reset();
+        const detail::TextRulesRep& rep = rules_.rep();
+        if (!rep.change) return true;
+        // The word around the point: the run of letters it falls in.
+        word_.clear();
+        wordAt_.clear();
+        std::size_t i = std::string_view::npos;
+        for (std::size_t k = from; k < to;) {
+            if (k == b) i = word_.size();
+            wordAt_.push_back(k);
+            word_.push_back(decode(k));
+        }
+        wordAt_.push_back(to);
+        if (i == std::string_view::npos) return true;
+        const auto letter = [&](char32_t c) { return (rep.flags(c) & detail::kLetter) != 0; };
+        std::size_t lo = i, hi = i;
+        while (lo > 0 && letter(word_[lo - 1])) --lo;
+        while (hi < word_.size() && letter(word_[hi])) ++hi;
+        if (lo == i || hi == i) return true;
+        detail::BreakChange& c = change_;
+        if (!rep.change(std::u32string_view(word_).substr(lo, hi - lo), i - lo, c)) return true;
+        if (c.start > i - lo || c.end < i - lo || c.end > hi - lo) return false;
+        const std::size_t cut = wordAt_[lo + c.start], end = wordAt_[lo + c.end];
+        if (cut < segment || text_.substr(b, end - b) != c.after) return false;
+        std::int64_t replaced = 0;
+        for (std::size_t k = cut; k < b;) replaced += columns(decode(k));
+        std::int64_t written = 0;
+        for (std::size_t k = 0; k < c.before.size();) {
+            char32_t cp;
+            k += detail::decodeOne(reinterpret_cast<const unsigned char*>(c.before.data()),
+                                   c.before.size(), k, cp);
+            written += columns(cp);
+        }
+        cols = 1 + written - replaced;
+        mark = Mark{0, cut, changeText_.size(), changeText_.size() + c.before.size()};
+        changeText_ += c.before;
+        return true;
+    }
+    // Notes `mark` for the hyphen just added, where there is one.
+    void noteMark(const std::optional<Mark>& mark) {
+        if (!mark) return;
+        marks_.push_back(*mark);
+        marks_.back().item = items_.size() - 1;
+    }
+    // The change of spelling where a line ends at items_[item], or null.
+    const Mark* markOf(std::size_t item) const {
+        const auto it = std::lower_bound(marks_.begin(), marks_.end(), item,
+                                         [](const Mark& m, std::size_t k) { return m.item < k; });
+        return it != marks_.end() && it->item == item ? &*it : nullptr;
+    }
+
     // The items of one token; with `points`, its hyphenation points too.
     void token(const Token& t, bool points, std::size_t& nextIcu) {
         const std::size_t from = t.begin, to = t.end;
@@ -446,10 +513,15 @@ class Wrapper {
             points_.clear();
             breaker_.utf8Breaks(&rules_.rep(), bytes() + from, to - from, from, points_);
             std::size_t segment = from;
+            std::int64_t hyphen;
+            std::optional<Mark> mark;
             for (const std::size_t b : points_) {  // ascending, each once
+                if (!hyphenColumns(from, to, b, segment, hyphen, mark)) continue;
                 box(asciiColumns(segment, b), {segment, b});
-                items_.push_back(Item::hyphenation(o_.breaking.hyphenPenalty, kColumn));
+                items_.push_back(
+                    Item::hyphenation(o_.breaking.hyphenPenalty, Scaled(hyphen * kColumn)));
                 spans_.push_back({b, b});
+                noteMark(mark);
                 segment = b;
             }
             box(asciiColumns(segment, to), {segment, to});
@@ -553,16 +625,24 @@ class Wrapper {
         std::size_t segment = from;
         std::int64_t cols = 0;
         std::size_t o = 0;
+        std::int64_t hyphen = 1;
+        std::optional<Mark> mark;
         for (const detail::RunChar& c : chars_) {
             while (o < ops_.size() && ops_[o].at < c.begin) ++o;  // not at a character's start
             if (o < ops_.size() && ops_[o].at == c.begin) {
                 const Op op = ops_[o++];
+                if (op.kind == kPoint && !hyphenColumns(from, to, c.begin, segment, hyphen, mark)) {
+                    cols += columns(c.cp);
+                    continue;
+                }
                 box(cols, {segment, c.begin});
                 cols = 0;
                 segment = c.begin;
                 switch (op.kind) {
                     case kPoint:
-                        items_.push_back(Item::hyphenation(o_.breaking.hyphenPenalty, kColumn));
+                        items_.push_back(
+                            Item::hyphenation(o_.breaking.hyphenPenalty, Scaled(hyphen * kColumn)));
+                        noteMark(mark);
                         break;
                     case kSoft:
                         items_.push_back(Item::penalty(o_.breaking.hyphenPenalty, kColumn, true));
@@ -605,6 +685,8 @@ class Wrapper {
     void items(bool points) {
         items_.clear();
         spans_.clear();
+        marks_.clear();
+        changeText_.clear();
         std::size_t nextIcu = 0;
         if (o_.keepSpaces && leading_.end > leading_.begin)
             box(spaceColumns(leading_.begin, leading_.end), leading_);
@@ -767,7 +849,9 @@ class Wrapper {
                 room += sp.end - sp.begin;
             }
         }
+        const Mark* mark = line.hyphenated ? markOf(line.end) : nullptr;
         if (line.hyphenated) w[0] += items_[line.end].width;
+        if (mark != nullptr) room += mark->end - mark->begin;
         const std::int64_t excess = line.width - w[0];
         room += std::size_t(glueColumns + std::max<std::int64_t>(excess, 0) / kColumn);
         // Finite glue stretches only where no infinite stretch takes it all.
@@ -824,7 +908,16 @@ class Wrapper {
                 copy(sp);  // an unbroken soft hyphen
             }
         }
-        if (line.hyphenated && items_[line.end].width > 0) *out++ = '-';
+        if (mark != nullptr) {
+            // The line ends in the changed spelling: its last box's letters
+            // from the change on give way to it.
+            out -= spans_[line.end].begin - mark->cut;
+            std::memcpy(out, changeText_.data() + mark->begin, mark->end - mark->begin);
+            out += mark->end - mark->begin;
+            *out++ = '-';
+        } else if (line.hyphenated && items_[line.end].width > 0) {
+            *out++ = '-';
+        }
         return std::string_view(line_.data(), std::size_t(out - line_.data()));
     }
 
@@ -903,6 +996,11 @@ class Wrapper {
     std::string& line_ = scratch_.line;  // room for a line being set
     std::vector<std::uint32_t>& opportunities_ = scratch_.opportunities;
     InsideBreaks& inside_ = scratch_.inside;
+    std::vector<Mark> marks_;  // the paragraph's changes of spelling, by item
+    std::string changeText_;
+    std::u32string word_;  // the word around a hyphenation point, and its offsets
+    std::vector<std::size_t> wordAt_;
+    detail::BreakChange change_;
 };
 
 }  // namespace

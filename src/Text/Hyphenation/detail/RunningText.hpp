@@ -29,11 +29,22 @@ enum CharFlags : std::uint8_t {
     kLower = 4,    // a letter that some capital maps to
 };
 
+/// How a break changes the spelling of its word: the characters [start, end)
+/// give way to `before` at the end of the line and `after` at the start of
+/// the next, in the word's case.
+struct BreakChange {
+    std::size_t start = 0, end = 0;
+    std::string before, after;
+};
+
 struct TextRulesRep {
     Hyphenator hyphenator;
     /// Where set, the breaks of a word (its positions, into `out`) in place
     /// of the hyphenator's: rules over a dictionary of the office suites.
     std::function<void(std::u32string_view, std::vector<std::size_t>&)> breaks;
+    /// Where set, whether the break of `word` at `position` changes its
+    /// spelling, and how (into the change given).
+    std::function<bool(std::u32string_view word, std::size_t position, BreakChange&)> change;
     static constexpr char32_t kDirect = 0x3000;  // Latin, Greek, Cyrillic, Indic scripts: one load
     std::vector<std::uint8_t> direct = std::vector<std::uint8_t>(kDirect, 0);
     std::vector<std::pair<char32_t, std::uint8_t>> others;  // sorted by code point
