@@ -157,34 +157,27 @@ TEST(DictionaryTest, RunningTextOverADictionary) {
                             {.separator = "|"}),
               "Az as|szon|nyal, AS|SZON|NYAL: https://x.hu/asszonnyal");
     EXPECT_TRUE(rules.isLetter(U'A') && rules.isLetter(U'z') && !rules.isLetter(U'1'));
-    // Lines broken in the text itself take only the breaks that keep the
-    // spelling: a line ending in "as-" would misspell the word.
-    EXPECT_EQ(wrapText(rules, "asszonnyal", 4).lines,
-              (std::vector<std::string>{"as-", "szon-", "nyal"}));
-    const TextRules reflowing =
-        dictionaryTextRules(readDictionary(kHungarian), {}, ChangingBreaks::Skipped);
-    EXPECT_EQ(wrapText(reflowing, "asszonnyal abba", 3).lines,
-              (std::vector<std::string>{"asszonnyal", "ab-", "ba"}));
-    // Or they take them with the changed spelling, in the word's case, at
-    // the width that the changed letters take.
-    const TextRules written =
-        dictionaryTextRules(readDictionary(kHungarian), {}, ChangingBreaks::Written);
-    EXPECT_EQ(hyphenateText(written, "Az asszonnyal", {.separator = "|"}), "Az as|szon|nyal");
-    const WrapResult r = wrapText(written, "asszonnyal ASSZONNYAL", 4);
+    // Lines broken in the text itself end in the changed spelling, in the
+    // word's case, at the width that the changed letters take.
+    const WrapResult r = wrapText(rules, "asszonnyal ASSZONNYAL", 4);
     EXPECT_EQ(r.lines,
               (std::vector<std::string>{"asz-", "szony-", "nyal", "ASZ-", "SZONY-", "NYAL"}));
     EXPECT_EQ(r.breaks, (std::vector<std::size_t>{2, 6, 10, 13, 17, 21}));
-    EXPECT_EQ(wrapText(written, "Az asszonnyal beszélt", 9).lines,
+    EXPECT_EQ(wrapText(rules, "Az asszonnyal beszélt", 9).lines,
               (std::vector<std::string>{"Az asz-", "szonnyal", "beszélt"}));
     WrapOptions justified;
     justified.justify = true;
-    EXPECT_EQ(wrapText(written, "a b asszonnyal", 9, justified).lines,
+    EXPECT_EQ(wrapText(rules, "a b asszonnyal", 9, justified).lines,
               (std::vector<std::string>{"a b  asz-", "szonnyal"}));
+    // Or they leave such breaks out.
+    const TextRules skipping =
+        dictionaryTextRules(readDictionary(kHungarian), {}, ChangingBreaks::Skipped);
+    EXPECT_EQ(wrapText(skipping, "asszonnyal abba", 3).lines,
+              (std::vector<std::string>{"asszonnyal", "ab-", "ba"}));
     // A change that leaves the letters after the break other than they
     // stand is not taken in lines: the next line could not start with them.
     const TextRules other = dictionaryTextRules(
-        readDictionary("UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nx1y/a=b,1,2\n"), {},
-        ChangingBreaks::Written);
+        readDictionary("UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\nx1y/a=b,1,2\n"));
     EXPECT_EQ(wrapText(other, "xy xy", 2).lines, (std::vector<std::string>{"xy", "xy"}));
 }
 

@@ -826,8 +826,7 @@ int run(int argc, char** argv) {
             const Dictionary d = loadDictionary(*dictionaryFile);
             // A reflowed line that ends at a break which changes the
             // spelling ends in the changed letters.
-            rules.emplace(dictionaryTextRules(d, dictionaryMinimums(leftMin, rightMin),
-                                              ChangingBreaks::Written));
+            rules.emplace(dictionaryTextRules(d, dictionaryMinimums(leftMin, rightMin)));
         } else if (languageName_) {
             rules.emplace(textRules(resolveLanguage(*languageName_), leftMin, rightMin));
         } else {

@@ -1354,7 +1354,7 @@ TextRules dictionaryTextRules(const Dictionary& d, const DictionaryMinimums& min
         for (const DictionaryBreak& b : dictionaryBreaks(d, lowered, minimums))
             if (!skip || !b.changes()) out.push_back(characterAt(at, b.position));
     };
-    if (changing == ChangingBreaks::Written) {
+    if (!skip) {
         rep->change = [d, minimums](std::u32string_view word, std::size_t position,
                                     detail::BreakChange& out) {
             thread_local std::string lowered;

@@ -139,17 +139,14 @@ TEXT_HYPHENATION_API void dictionaryBreaks(const Dictionary& d, std::string_view
 /// What the rules of running text do with a break that changes the spelling.
 enum class ChangingBreaks : std::uint8_t {
     /// It stands where the word divides, unchanged: a separator in running
-    /// text cannot change letters.
-    Unchanged,
-    /// It is left out: for lines broken in the text itself (reflowing), where
-    /// the unchanged letters at a line's end would misspell the word.
-    Skipped,
-    /// In running text, as `Unchanged`; where the text is set in lines
+    /// text cannot change letters. Where the text is set in lines
     /// (wrapText), a line that ends at the break ends in the changed
-    /// spelling and the next line starts with it ("asz-" / "szonnyal"). A
-    /// change that does not keep the letters after the break as they stand
-    /// (none of Debian's dictionaries has one) is left out there.
-    Written,
+    /// spelling and the next line starts with it ("asz-" / "szonnyal"); a
+    /// change that would not keep the letters after the break as they stand
+    /// (none of Debian's dictionaries has one) is not taken there.
+    Unchanged,
+    /// It is left out, in running text and in lines.
+    Skipped,
 };
 
 /// The rules of running text (RunningText.hpp) over a dictionary: words are
