@@ -220,7 +220,9 @@ struct WrapResult {
     /// The lines, without line feeds: the indentation kept from the
     /// paragraph's first and second line, the words joined by one space (or
     /// more in a justified line), a line that breaks in a word ends in its
-    /// hyphen. An empty string stands between paragraphs.
+    /// hyphen (after the changed letters, where the rules of a dictionary
+    /// change the spelling at the break: "asz-" of "asszonnyal"). An empty
+    /// string stands between paragraphs.
     std::vector<std::string> lines;
     /// Where each line (empty lines between paragraphs included) ends in the
     /// text: the byte offset of the break (of the white space, the
