@@ -441,6 +441,12 @@ class Wrapper {
                        std::int64_t& cols, std::optional<Mark>& mark) {
         cols = 1;
         mark.reset();
+#if defined(TEXT_HYPHENATION_NO_SPELLING_CHANGES)
+        // A build without dictionaries, whose breaks alone change the
+        // spelling (the JavaScript engine, kept small).
+        (void)from, (void)to, (void)b, (void)segment;
+        return true;
+#else
         const detail::TextRulesRep& rep = rules_.rep();
         if (!rep.change) return true;
         // The word around the point: the run of letters it falls in.
@@ -477,6 +483,7 @@ class Wrapper {
         mark = Mark{0, cut, changeText_.size(), changeText_.size() + c.before.size()};
         changeText_ += c.before;
         return true;
+#endif
     }
     // Notes `mark` for the hyphen just added, where there is one.
     void noteMark(const std::optional<Mark>& mark) {
@@ -486,9 +493,14 @@ class Wrapper {
     }
     // The change of spelling where a line ends at items_[item], or null.
     const Mark* markOf(std::size_t item) const {
+#if defined(TEXT_HYPHENATION_NO_SPELLING_CHANGES)
+        (void)item;
+        return nullptr;
+#else
         const auto it = std::lower_bound(marks_.begin(), marks_.end(), item,
                                          [](const Mark& m, std::size_t k) { return m.item < k; });
         return it != marks_.end() && it->item == item ? &*it : nullptr;
+#endif
     }
 
     // The items of one token; with `points`, its hyphenation points too.
