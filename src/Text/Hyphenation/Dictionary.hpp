@@ -143,7 +143,7 @@ enum class ChangingBreaks : std::uint8_t {
     /// (wrapText), a line that ends at the break ends in the changed
     /// spelling and the next line starts with it ("asz-" / "szonnyal"); a
     /// change that would not keep the letters after the break as they stand
-    /// (none of Debian's dictionaries has one) is not taken there.
+    /// is not taken there.
     Unchanged,
     /// It is left out, in running text and in lines.
     Skipped,
