@@ -833,9 +833,9 @@ int run(int argc, char** argv) {
             rules.emplace(Language::English_US);  // only to find the words: nothing is hyphenated
             wrap.hyphenate = false;
         }
-        // Paragraphs are set a megabyte or so at a time, each whole: the
-        // text is cut before the first blank line that starts a megabyte or
-        // more in (where a line end has been read behind it).
+        // Paragraphs are set 64 KB or so at a time, each whole: the text is
+        // cut before the first blank line that starts 64 KB or more in
+        // (where a line end has been read behind it).
         constexpr std::size_t kBatch = std::size_t(1) << 16;
         std::string input;
         std::size_t scanned = 0;  // where the search for that blank line goes on

@@ -449,17 +449,20 @@ class Wrapper {
 #else
         const detail::TextRulesRep& rep = rules_.rep();
         if (!rep.change) return true;
-        // The word around the point: the run of letters it falls in.
-        word_.clear();
-        wordAt_.clear();
-        std::size_t i = std::string_view::npos;
-        for (std::size_t k = from; k < to;) {
-            if (k == b) i = word_.size();
-            wordAt_.push_back(k);
-            word_.push_back(decode(k));
+        // The word around the point: the run of letters it falls in, from
+        // the token's characters (decoded once for all its points).
+        if (wordAt_.empty() || wordAt_.front() != from || wordAt_.back() != to) {
+            word_.clear();
+            wordAt_.clear();
+            for (std::size_t k = from; k < to;) {
+                wordAt_.push_back(k);
+                word_.push_back(decode(k));
+            }
+            wordAt_.push_back(to);
         }
-        wordAt_.push_back(to);
-        if (i == std::string_view::npos) return true;
+        const auto at = std::lower_bound(wordAt_.begin(), wordAt_.end() - 1, b);
+        if (at == wordAt_.end() - 1 || *at != b) return true;
+        const auto i = std::size_t(at - wordAt_.begin());
         const auto letter = [&](char32_t c) { return (rep.flags(c) & detail::kLetter) != 0; };
         std::size_t lo = i, hi = i;
         while (lo > 0 && letter(word_[lo - 1])) --lo;
@@ -473,12 +476,7 @@ class Wrapper {
         std::int64_t replaced = 0;
         for (std::size_t k = cut; k < b;) replaced += columns(decode(k));
         std::int64_t written = 0;
-        for (std::size_t k = 0; k < c.before.size();) {
-            char32_t cp;
-            k += detail::decodeOne(reinterpret_cast<const unsigned char*>(c.before.data()),
-                                   c.before.size(), k, cp);
-            written += columns(cp);
-        }
+        for (const char32_t cp : decodeUtf8(c.before)) written += columns(cp);
         cols = 1 + written - replaced;
         mark = Mark{0, cut, changeText_.size(), changeText_.size() + c.before.size()};
         changeText_ += c.before;
